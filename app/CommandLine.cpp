@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out, T min, T max) {
+    T value{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return false;
+    if (value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: deadtown [options]\n"
+           "Dead Town, a top-down zombie shooter. With no options it opens a window at the main menu.\n"
+           "\n"
+           "  --headless          run without a window or sound device (needs --frames)\n"
+           "  --scene N           start in scene N instead of the main menu\n"
+           "  --frames N          stop after N frames\n"
+           "  --fps N             frames a second of the headless clock (default 60)\n"
+           "  --seed N            seed the random source (default: from the clock)\n"
+           "  --data-dir DIR      keep the preference store in DIR\n"
+           "                      (default $XDG_DATA_HOME/deadtown or ~/.local/share/deadtown)\n"
+           "  --report FILE       write a JSON report of the game state when the run ends\n"
+           "  --screenshot FILE   save the last frame as PNG\n"
+           "  --record FILE       write each frame's input to FILE\n"
+           "  --replay FILE       play input recorded with --record instead of the devices\n"
+           "  --touch             behave as a handheld touch device\n"
+           "  --verbose           echo the debug log to stderr\n"
+           "  --help              show this text\n";
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            if (out.empty()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto number = [&](auto& out, auto min, auto max, const char* what) {
+            std::string text;
+            if (!value(text)) return false;
+            using T = std::remove_reference_t<decltype(out)>;
+            T parsed{};
+            if (!parseNumber<T>(text, parsed, static_cast<T>(min), static_cast<T>(max))) {
+                error = flag + ": '" + text + "' is not " + what;
+                return false;
+            }
+            out = parsed;
+            return true;
+        };
+        if (flag == "--help" || flag == "-h") {
+            cl.help = true;
+        } else if (flag == "--headless") {
+            cl.headless = true;
+        } else if (flag == "--touch") {
+            cl.platform.touch = true;
+        } else if (flag == "--verbose") {
+            cl.verbose = true;
+        } else if (flag == "--scene") {
+            int s = 0;
+            if (!number(s, 0, 1000, "a scene index")) return std::nullopt;
+            cl.scene = s;
+        } else if (flag == "--frames") {
+            if (!number(cl.platform.frames, 1, std::numeric_limits<int>::max(), "a positive frame count"))
+                return std::nullopt;
+        } else if (flag == "--fps") {
+            if (!number(cl.platform.fps, 1, 1000, "a frame rate from 1 to 1000")) return std::nullopt;
+        } else if (flag == "--seed") {
+            uint64_t s = 0;
+            if (!number(s, uint64_t{0}, std::numeric_limits<uint64_t>::max(), "a whole number")) return std::nullopt;
+            cl.seed = s;
+        } else if (flag == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (flag == "--report") {
+            if (!value(cl.reportPath)) return std::nullopt;
+        } else if (flag == "--screenshot") {
+            if (!value(cl.platform.screenshotPath)) return std::nullopt;
+        } else if (flag == "--record") {
+            if (!value(cl.platform.recordPath)) return std::nullopt;
+        } else if (flag == "--replay") {
+            if (!value(cl.platform.replayPath)) return std::nullopt;
+        } else {
+            error = "unknown flag '" + flag + "'";
+            return std::nullopt;
+        }
+    }
+    if (cl.help) return cl;
+    if (cl.headless && cl.platform.frames == 0) {
+        error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (!cl.platform.recordPath.empty() && !cl.platform.replayPath.empty()) {
+        error = "--record and --replay cannot be used together";
+        return std::nullopt;
+    }
+    return cl;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<int> scene;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string reportPath;
+    bool verbose = false;
+    engine::PlatformOptions platform;
+};
+
+// Parses argv. On a bad flag or value returns nullopt and fills `error` with a message that
+// names the flag.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// The text printed by --help.
+std::string usageText();

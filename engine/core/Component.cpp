@@ -1,0 +1,48 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Scene& Component::scene() const { return object_->scene(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!loaded_ || !object_->activeInHierarchy()) return;
+    if (enabled && !enabledHookRan_) {
+        enabledHookRan_ = true;
+        onEnable();
+    } else if (!enabled && enabledHookRan_) {
+        enabledHookRan_ = false;
+        onDisable();
+    }
+}
+
+SequenceHandle Component::startSequence(Sequence sequence) {
+    auto& runner = engine().sequences();
+    std::erase_if(sequences_, [&](SequenceHandle h) { return !runner.running(h); });
+    SequenceHandle h = runner.start(*this, std::move(sequence));
+    if (h) sequences_.push_back(h);
+    return h;
+}
+
+void Component::stopSequence(SequenceHandle handle) {
+    engine().sequences().stop(handle);
+    std::erase(sequences_, handle);
+}
+
+void Component::stopAllSequences() {
+    auto handles = std::move(sequences_);
+    sequences_.clear();
+    for (auto h : handles) engine().sequences().stop(h);
+}
+
+}  // namespace engine

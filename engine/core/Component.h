@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Collider;
+class Contact;
+class Engine;
+class GameObject;
+class Scene;
+
+// Base of every behaviour attached to a scene object. All hooks are empty by default.
+//
+// Order of life: onLoad (once, when the scene that holds it loads, or when its object is
+// first active), onEnable, onStart (once, before its first frame or physics step), then
+// onPhysicsStep / onFrame / onLateFrame / onOverlay while active, onDisable, onDestroy.
+// Within a scene load every onLoad runs before any onStart.
+//
+// Hooks may create objects (Scene::instantiate) and ask for destruction (Scene::destroy);
+// destruction takes effect at the end of the frame, so objects stay readable until then.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+
+    // A disabled component gets no start, frame, physics-step or overlay hooks.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a timed sequence owned by this component. It runs at once up to its first wait.
+    SequenceHandle startSequence(Sequence sequence);
+    // Ends a sequence this component started; does nothing if it already ended.
+    void stopSequence(SequenceHandle handle);
+    void stopAllSequences();
+
+    // --- hooks -------------------------------------------------------------------------
+    virtual void onLoad() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    // Every physics step, before the simulation and the contact hooks of that step.
+    virtual void onPhysicsStep() {}
+    virtual void onLateFrame() {}
+    // Immediate-mode drawing after the world and the interface.
+    virtual void onOverlay() {}
+    // Contact hooks run after the simulation of a physics step, never inside it.
+    virtual void onTriggerBegin(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerEnd(Collider& /*other*/) {}
+    virtual void onContactBegin(Contact& /*contact*/) {}
+    virtual void onContactStay(Contact& /*contact*/) {}
+    virtual void onContactEnd(Contact& /*contact*/) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    bool loaded() const { return loaded_; }
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool loaded_ = false;
+    bool started_ = false;
+    bool enabledHookRan_ = false;  // onEnable ran and onDisable has not yet
+    std::vector<SequenceHandle> sequences_;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class PrefStore;
+
+// A part of the engine (physics, audio, drawing, input) that takes its turn at fixed points
+// of the frame. Systems run in the order they were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Before anything else in a frame (input is read here).
+    virtual void beginFrame() {}
+    // After every component's onPhysicsStep: simulate one step, then run the contact hooks.
+    virtual void physicsStep(float /*dt*/) {}
+    // After every component's onLateFrame (camera follow, audio bookkeeping).
+    virtual void lateFrame() {}
+    // Draw the world, the interface and the overlay.
+    virtual void render() {}
+    // A scene is about to be destroyed (before its objects' hooks run) / has been loaded.
+    virtual void sceneUnloading(Scene& /*scene*/) {}
+    virtual void sceneLoaded(Scene& /*scene*/) {}
+};
+
+// A table from scene index to the function that builds that scene.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+    void add(int index, Builder builder) { builders_[index] = std::move(builder); }
+    bool has(int index) const { return builders_.count(index) != 0; }
+    std::vector<int> indices() const;
+    // Loads the scene at the end of the current frame. The last request in a frame wins.
+    void load(int index) { pending_ = index; }
+    bool loadPending() const { return pending_ >= 0; }
+    int pendingIndex() const { return pending_; }
+
+private:
+    friend class Engine;
+    std::map<int, Builder> builders_;
+    int pending_ = -1;
+};
+
+// The engine: clock, services, the current scene and the frame loop.
+class Engine final {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    SceneManager& scenes() { return scenes_; }
+    SequenceRunner& sequences() { return sequences_; }
+    PrefStore& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PrefStore> prefs);
+
+    // The loaded scene; there is always one once loadSceneNow or the first frame has run.
+    Scene& scene() { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+
+    // Loads a scene at once (outside any frame): the start of a run, or a test.
+    void loadSceneNow(int index);
+
+    // Runs one frame of `realDt` seconds of real time.
+    void frame(double realDt);
+
+    // Services that live outside the core (physics, audio, input, screen), found by type.
+    template <class T>
+    void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T>
+    T* find() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    T& get() const {
+        T* s = find<T>();
+        assert(s && "engine service not provided");
+        return *s;
+    }
+
+    // Adds a system; the engine does not own it. Remove it before it dies.
+    void addSystem(EngineSystem* system) { systems_.push_back(system); }
+    void removeSystem(EngineSystem* system);
+
+    // Calls `fn` for every enabled component of every active object of the scene, in
+    // creation order. Objects made during the walk are not visited.
+    void forEachActiveComponent(const std::function<void(Component&)>& fn);
+
+private:
+    void performLoad(int index);
+
+    Time time_;
+    Random random_;
+    Log log_;
+    SceneManager scenes_;
+    SequenceRunner sequences_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Scene> scene_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<EngineSystem*> systems_;
+    double physicsAccumulator_ = 0.0;
+};
+
+}  // namespace engine

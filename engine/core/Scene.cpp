@@ -1,0 +1,238 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, int index) : engine_(&engine), index_(index) {}
+
+Scene::~Scene() {
+    // Objects left at teardown (the engine shutting down) die without hooks; clear parent
+    // links first so no destructor walks a dead parent.
+    for (auto& o : objects_) {
+        o->parent_ = nullptr;
+        o->children_.clear();
+    }
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name)));
+    GameObject& ref = *obj;
+    objects_.push_back(std::move(obj));
+    if (parent) ref.setParent(parent);
+    return ref;
+}
+
+GameObject& Scene::instantiate(const Template& tpl, Vec2 position, float rotation, GameObject* parent) {
+    beginDeferred();
+    GameObject& obj = createObject(tpl.name, parent);
+    if (tpl.build) tpl.build(obj);
+    obj.setPosition(position);
+    obj.setRotation(rotation);
+    endDeferred();
+    return obj;
+}
+
+void Scene::build(const std::function<void(Scene&)>& builder) {
+    beginDeferred();
+    builder(*this);
+    endDeferred();
+}
+
+void Scene::beginDeferred() {
+    if (deferDepth_++ == 0) deferStart_ = objects_.size();
+}
+
+void Scene::endDeferred() {
+    assert(deferDepth_ > 0);
+    if (--deferDepth_ > 0) return;
+    // Everything made while hooks were held back now loads, in creation order. Load hooks may
+    // make more objects; those load on their own as they are made.
+    std::vector<ObjectRef> made;
+    for (size_t i = deferStart_; i < objects_.size(); ++i) made.emplace_back(objects_[i].get());
+    for (auto& r : made)
+        if (GameObject* o = r.get(); o && o->activeInHierarchy()) awakenObject(*o);
+}
+
+void Scene::awakenObject(GameObject& o) {
+    if (o.destroyed_) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        // A hook may have deactivated the object; the rest wait for its next activation.
+        if (!o.activeInHierarchy()) return;
+        Component& c = *o.components_[i];
+        if (!c.loaded_) {
+            c.loaded_ = true;
+            c.onLoad();
+            if (!c.started_) pendingStart_.emplace_back(&c);
+        }
+        if (c.enabled_ && !c.enabledHookRan_ && o.activeInHierarchy()) {
+            c.enabledHookRan_ = true;
+            c.onEnable();
+        }
+    }
+}
+
+void Scene::awakenSubtree(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    awakenObject(o);
+    auto children = o.children_;  // hooks may re-parent
+    for (auto* ch : children)
+        if (ch->activeSelf_) awakenSubtree(*ch);
+}
+
+void Scene::sleepSubtree(GameObject& o) {
+    for (auto& c : o.components_) {
+        if (c->enabledHookRan_) {
+            c->enabledHookRan_ = false;
+            c->onDisable();
+        }
+        c->stopAllSequences();
+    }
+    auto children = o.children_;
+    for (auto* ch : children)
+        if (ch->activeSelf_) sleepSubtree(*ch);
+}
+
+void Scene::componentAttached(Component& c) {
+    if (deferring() || unloading_) return;
+    GameObject& o = c.gameObject();
+    if (o.activeInHierarchy()) awakenObject(o);
+}
+
+void Scene::startPending() {
+    // onStart may instantiate objects whose components join the list; walk by index.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || !c->isActiveAndEnabled() || c->gameObject().destroyed_) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+    std::erase_if(pendingStart_, [](const ComponentRef<Component>& r) {
+        Component* c = r.get();
+        return !c || c->started_;
+    });
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::destroy(GameObject& object, float delay) {
+    if (object.destroyed_) return;
+    if (delay <= 0.0f) {
+        if (object.destroyPending_) return;
+        object.destroyPending_ = true;
+        destroyQueue_.emplace_back(&object);
+    } else {
+        delayed_.push_back({engine_->time().time() + delay, ObjectRef(&object)});
+    }
+}
+
+void Scene::keepAcrossLoads(GameObject& object) {
+    assert(!object.parent_ && "only a root object can be kept across scene loads");
+    object.survivesLoads_ = true;
+}
+
+void Scene::flushDestroyed() {
+    const double now = engine_->time().time() + 1e-9;
+    for (auto& d : delayed_)
+        if (d.time <= now)
+            if (GameObject* o = d.object.get()) destroy(*o);
+    std::erase_if(delayed_, [&](const Delayed& d) { return d.time <= now || !d.object; });
+
+    // onDestroy hooks may ask for more destruction; keep going until nothing is queued.
+    bool any = false;
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : queue)
+            if (GameObject* o = r.get()) {
+                destroyNow(*o);
+                any = true;
+            }
+    }
+    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Scene::teardown(GameObject& o) {
+    if (o.destroyed_) return;
+    o.destroyed_ = true;
+    for (auto& c : o.components_) {
+        c->stopAllSequences();
+        if (c->enabledHookRan_) {
+            c->enabledHookRan_ = false;
+            c->onDisable();
+        }
+        if (c->loaded_) c->onDestroy();
+        c->stopAllSequences();  // onDestroy must not leave sequences behind
+    }
+}
+
+void Scene::destroyNow(GameObject& root) {
+    // Collect the subtree first: hooks may re-parent.
+    std::vector<GameObject*> subtree{&root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (auto* ch : subtree[i]->children_) subtree.push_back(ch);
+    for (auto* o : subtree) teardown(*o);
+    if (root.parent_) std::erase(root.parent_->children_, &root);
+    root.parent_ = nullptr;
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::unload(bool keepSurvivors) {
+    unloading_ = true;
+    delayed_.clear();
+    destroyQueue_.clear();
+    auto kept = [keepSurvivors](const GameObject& o) {
+        const GameObject* r = &o;
+        while (r->parent_) r = r->parent_;
+        return keepSurvivors && r->survivesLoads_;
+    };
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!kept(*objects_[i])) teardown(*objects_[i]);
+    // Objects made by hooks during the unload die with the scene.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!kept(*objects_[i]) && !objects_[i]->destroyed_) teardown(*objects_[i]);
+    std::vector<std::unique_ptr<GameObject>> survivors;
+    for (auto& o : objects_)
+        if (kept(*o)) survivors.push_back(std::move(o));
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    // Break links into dead objects before they are freed.
+    for (auto& o : objects_) {
+        o->parent_ = nullptr;
+        o->children_.clear();
+    }
+    objects_.clear();
+    pendingStart_.clear();
+    unloading_ = false;
+    return survivors;
+}
+
+void Scene::adopt(std::vector<std::unique_ptr<GameObject>> kept) {
+    // Kept objects were made before anything of the new scene, so they go first.
+    for (auto& o : kept) o->scene_ = this;
+    for (auto& o : kept)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.loaded_ && !c.started_) pendingStart_.emplace_back(&c);
+        }
+    objects_.insert(objects_.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+}
+
+}  // namespace engine

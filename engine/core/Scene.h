@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Engine;
+
+// What the game copies during play: a named builder that fills a fresh object (its
+// components, fields and children). The object's hooks run only after the builder is done,
+// so the builder can set every field first.
+struct Template {
+    std::string name;
+    std::function<void(GameObject&)> build;
+};
+
+// Owns the objects of one loaded scene.
+class Scene final {
+public:
+    Scene(Engine& engine, int index);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Engine& engine() const { return *engine_; }
+    // The index this scene was loaded by.
+    int index() const { return index_; }
+
+    // A new empty object. During play its components start their life as they are added.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // A copy of `tpl` at a world position and rotation. Its onLoad hooks have run when this
+    // returns; onStart runs before its first frame or physics step.
+    GameObject& instantiate(const Template& tpl, Vec2 position, float rotation = 0.0f,
+                            GameObject* parent = nullptr);
+
+    // First active object, in creation order, with that tag or name; nullptr if none.
+    GameObject* findWithTag(const std::string& tag) const;
+    GameObject* find(const std::string& name) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+
+    // Destroys the object (and its children) at the end of this frame, or at the end of the
+    // first frame at least `delay` seconds of game time from now.
+    void destroy(GameObject& object, float delay = 0.0f);
+    // The object (a root) moves on to the next scene instead of being destroyed by a load.
+    void keepAcrossLoads(GameObject& object);
+
+    // Every live object in creation order, active or not.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- used by the engine ------------------------------------------------------------
+    // Runs `build` with hooks held back, then loads everything it made: every onLoad (and
+    // onEnable) before any onStart.
+    void build(const std::function<void(Scene&)>& builder);
+    // Destroys what is due: delayed destructions whose time has come, then queued ones.
+    void flushDestroyed();
+    // Destroys every object not kept across loads, running their hooks; returns the kept ones.
+    std::vector<std::unique_ptr<GameObject>> unload(bool keepSurvivors = true);
+    // Takes over objects kept from the previous scene.
+    void adopt(std::vector<std::unique_ptr<GameObject>> kept);
+    // onStart for every component that is loaded, active and not yet started.
+    void startPending();
+
+private:
+    friend class GameObject;
+    void beginDeferred();
+    void endDeferred();
+    bool deferring() const { return deferDepth_ > 0; }
+    void awakenObject(GameObject& object);        // the object's own components only
+    void awakenSubtree(GameObject& object);
+    void sleepSubtree(GameObject& object);
+    void componentAttached(Component& c);
+    void destroyNow(GameObject& object);
+    void teardown(GameObject& object);           // hooks of one object being destroyed
+
+    Engine* engine_;
+    int index_;
+    uint64_t nextId_ = 1;
+    int deferDepth_ = 0;
+    size_t deferStart_ = 0;
+    bool unloading_ = false;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<ComponentRef<Component>> pendingStart_;
+    std::vector<ObjectRef> destroyQueue_;
+    struct Delayed {
+        double time;
+        ObjectRef object;
+    };
+    std::vector<Delayed> delayed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+// What the command line asks of a platform.
+struct PlatformOptions {
+    int frames = 0;                 // stop after this many frames; 0 = until the window closes
+    int fps = 60;                   // frame rate of the simulated clock (headless)
+    std::string screenshotPath;     // save the last frame as PNG
+    std::string recordPath;         // write each frame's input
+    std::string replayPath;         // play recorded input back instead of the devices
+    bool touch = false;             // act as a handheld (touch) device
+};
+
+// Runs the engine's frame loop against a clock and (for a window) real devices. A platform
+// provides the engine's presentation services (drawing, audio, input) while it lives.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Sets up devices and services. False with `error` filled when that is impossible.
+    virtual bool init(Engine& engine, const PlatformOptions& options, std::string& error) = 0;
+    // Runs frames until told to stop; returns the number of frames run.
+    virtual int run() = 0;
+    // Tears down what init made while the engine still holds its scene.
+    virtual void shutdown() {}
+};
+
+}  // namespace engine
