@@ -1,0 +1,144 @@
+// Timed sequences: when they resume, and every way they end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+class Runner : public Component {
+public:
+    std::vector<std::string> log;
+
+    Sequence waits(double seconds, std::string tag) {
+        co_await wait(seconds);
+        log.push_back(tag);
+    }
+    Sequence realWaits(double seconds, std::string tag) {
+        co_await waitRealtime(seconds);
+        log.push_back(tag);
+    }
+    Sequence ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            log.push_back("tick" + std::to_string(i));
+            co_await nextFrame();
+        }
+    }
+    Sequence forever() {
+        for (;;) {
+            log.push_back("alive");
+            co_await nextFrame();
+        }
+    }
+    Sequence deactivateSelf() {
+        co_await nextFrame();
+        gameObject().setActive(false);
+        log.push_back("after deactivate");  // still runs: the sequence ends at its next wait
+        co_await nextFrame();
+        log.push_back("never");
+    }
+};
+
+class SequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.scenes().add(0, [this](Scene& s) { runner = &s.createObject("r").addComponent<Runner>(); });
+        engine.scenes().add(1, [](Scene& s) { s.createObject("other"); });
+        engine.loadSceneNow(0);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60.0);
+    }
+    Engine engine;
+    Runner* runner = nullptr;
+};
+
+TEST_F(SequenceTest, GameTimeWaitEndsInTheFirstFrameThatReachesIt) {
+    runner->startSequence(runner->waits(0.3, "done"));
+    frames(17);
+    EXPECT_TRUE(runner->log.empty());
+    frames(1);  // 18/60 s = 0.3 s
+    EXPECT_EQ(runner->log, std::vector<std::string>{"done"});
+}
+
+TEST_F(SequenceTest, ASequenceRunsAtOnceUpToItsFirstWaitAndAZeroWaitLastsAFrame) {
+    runner->startSequence(runner->ticks(3));
+    EXPECT_EQ(runner->log, std::vector<std::string>{"tick0"});
+    runner->log.clear();
+    runner->startSequence(runner->waits(0.0, "zero"));
+    EXPECT_TRUE(runner->log.empty());
+    frames(1);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"zero", "tick1"}))
+        << "game-time waits resume before next-frame waits";
+}
+
+TEST_F(SequenceTest, AtTimeScaleZeroGameWaitsHoldWhileRealTimeAndFramesGoOn) {
+    engine.time().setTimeScale(0.0f);
+    runner->startSequence(runner->waits(0.1, "game"));
+    runner->startSequence(runner->realWaits(0.1, "real"));
+    runner->startSequence(runner->ticks(2));
+    double before = engine.time().time();
+    frames(12);
+    EXPECT_EQ(engine.time().time(), before);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"tick0", "tick1", "real"}));
+    engine.time().setTimeScale(1.0f);
+    frames(6);
+    EXPECT_EQ(runner->log.back(), "game");
+}
+
+TEST_F(SequenceTest, StoppingByHandleEndsItAndStoppingTwiceIsHarmless) {
+    auto h = runner->startSequence(runner->forever());
+    frames(2);
+    runner->stopSequence(h);
+    runner->stopSequence(h);
+    size_t n = runner->log.size();
+    frames(3);
+    EXPECT_EQ(runner->log.size(), n);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+}
+
+TEST_F(SequenceTest, DeactivatingTheObjectEndsItsSequencesEvenFromInsideOne) {
+    runner->startSequence(runner->forever());
+    runner->startSequence(runner->deactivateSelf());
+    frames(3);
+    EXPECT_EQ(std::count(runner->log.begin(), runner->log.end(), "never"), 0);
+    EXPECT_EQ(std::count(runner->log.begin(), runner->log.end(), "after deactivate"), 1);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+    // Reactivation does not bring them back.
+    runner->gameObject().setActive(true);
+    size_t n = runner->log.size();
+    frames(2);
+    EXPECT_EQ(runner->log.size(), n);
+}
+
+TEST_F(SequenceTest, DestroyingTheObjectOrLoadingAnotherSceneEndsItsSequences) {
+    runner->startSequence(runner->forever());
+    engine.scene().destroy(runner->gameObject());
+    frames(1);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+
+    engine.loadSceneNow(0);
+    runner->startSequence(runner->forever());
+    runner->startSequence(runner->waits(10, "late"));
+    engine.scenes().load(1);
+    frames(1);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+}
+
+TEST_F(SequenceTest, TimeScaleZeroStopsPhysicsSteps) {
+    struct Counter : Component {
+        int steps = 0;
+        void onPhysicsStep() override { ++steps; }
+    };
+    auto& c = engine.scene().createObject("c").addComponent<Counter>();
+    frames(60);
+    EXPECT_EQ(c.steps, 50) << "60 frames of 1/60 s make 50 steps of 0.02 s";
+    engine.time().setTimeScale(0.0f);
+    frames(60);
+    EXPECT_EQ(c.steps, 50);
+}
+
+}  // namespace

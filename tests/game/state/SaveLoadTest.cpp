@@ -1,0 +1,100 @@
+// Lasting progress between the record and the preference store.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/state/KEY.h"
+#include "game/state/SaveLoadManager.h"
+
+using namespace engine;
+
+namespace {
+
+class SaveLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KEY::resetToStartValuesForTests();
+        auto scene = [](Scene& s) { s.createObject("state").addComponent<SaveLoadManager>(); };
+        engine.scenes().add(1, scene);
+        engine.scenes().add(2, scene);
+    }
+    void TearDown() override { KEY::resetToStartValuesForTests(); }
+    PrefStore& prefs() { return engine.prefs(); }
+    Engine engine;
+};
+
+TEST_F(SaveLoadTest, TheRecordStartsWithItsOwnValuesUntilTheFirstLoad) {
+    EXPECT_EQ(KEY::level, 1);
+    EXPECT_EQ(KEY::speed, 10);
+    EXPECT_EQ(KEY::exp, 1);
+    EXPECT_EQ(KEY::max_hp, 3);
+    EXPECT_EQ(KEY::hp, 3);
+    EXPECT_TRUE(KEY::isAllEnemyActive);
+    EXPECT_EQ(KEY::currentMission, 1);
+    EXPECT_EQ(KEY::AMMO_SHORTGUN, "AMMO_SHORTGUN");
+    EXPECT_EQ(KEY::STAR_MISSION_4, "STAR_MISSION_4");
+}
+
+TEST_F(SaveLoadTest, AnEmptyStoreLoadsTheDefaults) {
+    engine.loadSceneNow(1);
+    EXPECT_EQ(KEY::coin, 0);
+    EXPECT_EQ(KEY::level, 1);
+    EXPECT_EQ(KEY::exp, 0);
+    EXPECT_EQ(KEY::max_hp, 3);
+    EXPECT_EQ(KEY::speed, 5);
+    EXPECT_FALSE(KEY::isShotGunUnlock);
+    EXPECT_FALSE(KEY::isRifleUnlock);
+    EXPECT_EQ(KEY::totalAmmoShotGun, 0);
+    EXPECT_EQ(KEY::totalAmmoRifle, 0);
+    EXPECT_EQ(KEY::totalBomb, 0);
+    EXPECT_FALSE(KEY::isShootEffect);
+}
+
+TEST_F(SaveLoadTest, LevelsDeriveHealthAndSpeed) {
+    struct Case { int level, maxHp, speed; };
+    for (Case c : {Case{1, 3, 5}, Case{5, 7, 9}, Case{6, 8, 10}, Case{9, 11, 10}, Case{20, 22, 10}}) {
+        Engine fresh;
+        fresh.scenes().add(1, [](Scene& s) { s.createObject("state").addComponent<SaveLoadManager>(); });
+        fresh.prefs().setInt(KEY::LEVEL, c.level);
+        fresh.loadSceneNow(1);
+        EXPECT_EQ(KEY::max_hp, c.maxHp) << "level " << c.level;
+        EXPECT_EQ(KEY::speed, c.speed) << "level " << c.level;
+    }
+}
+
+TEST_F(SaveLoadTest, OnlyAStoredOneCountsAsTrue) {
+    prefs().setInt(KEY::SHOTGUN_UNLOCK, 2);
+    prefs().setInt(KEY::RIFLE_UNLOCK, 1);
+    prefs().setInt(KEY::SHOOT_EFFECT, -1);
+    engine.loadSceneNow(1);
+    EXPECT_FALSE(KEY::isShotGunUnlock);
+    EXPECT_TRUE(KEY::isRifleUnlock);
+    EXPECT_FALSE(KEY::isShootEffect);
+}
+
+TEST_F(SaveLoadTest, LeavingASceneSavesBeforeTheNextSceneLoads) {
+    engine.loadSceneNow(1);
+    KEY::exp = 42;
+    KEY::totalAmmoRifle = 17;
+    KEY::isShootEffect = true;
+    KEY::hp = 1;
+    // Something wrote the setting behind the record's back; the save wins.
+    prefs().setInt(KEY::SHOOT_EFFECT, 0);
+    engine.scenes().load(2);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(engine.scene().index(), 2);
+    EXPECT_EQ(KEY::exp, 42) << "a load before the save would have brought back the old value";
+    EXPECT_EQ(KEY::totalAmmoRifle, 17);
+    EXPECT_TRUE(KEY::isShootEffect);
+    EXPECT_EQ(prefs().getInt(KEY::SHOOT_EFFECT), 1);
+    EXPECT_EQ(prefs().getInt(KEY::EXP), 42);
+    EXPECT_EQ(KEY::hp, 1) << "health is not part of the lasting state";
+    EXPECT_FALSE(prefs().hasKey("hp"));
+    auto stored = prefs().all();
+    for (const char* k : {"COIN", "LEVEL", "EXP", "SHOTGUN_UNLOCK", "RIFLE_UNLOCK", "AMMO_SHORTGUN", "AMMO_RIFLE",
+                          "BOMB", "SHOOT_EFFECT"})
+        EXPECT_EQ(stored.count(k), 1u) << k;
+    EXPECT_EQ(stored.size(), 9u) << "the save writes exactly its nine keys";
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The deadtown executable end to end: flags, reports and the preference store on disk.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult deadtown(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string(DEADTOWN_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dt-cli-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string headless(const std::string& extra) {
+        return "--headless --data-dir " + (dir / "data").string() + " " + extra;
+    }
+    fs::path dir;
+};
+
+TEST_F(CommandLineTest, HelpListsTheFlagsAndBadFlagsExitWithStatusTwo) {
+    RunResult help = deadtown("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--report", "--screenshot",
+                             "--record", "--replay"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+
+    struct Case { std::string args, mentions; };
+    for (const Case& c : {Case{"--bogus", "--bogus"}, Case{"--headless --frames ten", "--frames"},
+                          Case{"--headless --frames 5 --scene 9", "--scene"},
+                          Case{"--headless --frames 5 --scene -1", "--scene"},
+                          Case{"--headless --frames 5 --seed", "--seed"}, Case{"--headless", "--frames"},
+                          Case{"--headless --frames 0", "--frames"}}) {
+        RunResult r = deadtown(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << ": " << r.output;
+    }
+}
+
+TEST_F(CommandLineTest, TheSameSeedAndFramesGiveAByteIdenticalReport) {
+    fs::path a = dir / "a.json", b = dir / "b.json";
+    // Separate stores so the first run's save cannot change what the second one reads.
+    RunResult ra = deadtown("--headless --scene 3 --frames 120 --seed 11 --data-dir " + (dir / "da").string() +
+                      " --report " + a.string());
+    RunResult rb = deadtown("--headless --scene 3 --frames 120 --seed 11 --data-dir " + (dir / "db").string() +
+                      " --report " + b.string());
+    ASSERT_EQ(ra.status, 0) << ra.output;
+    ASSERT_EQ(rb.status, 0) << rb.output;
+    std::string ja = slurp(a);
+    EXPECT_EQ(ja, slurp(b));
+    EXPECT_NE(ja.find("\"scene\": 3"), std::string::npos) << ja;
+    EXPECT_NE(ja.find("\"frames\": 120"), std::string::npos) << ja;
+    EXPECT_NE(ja.find("\"gameTime\": 2.000000"), std::string::npos) << ja;
+    EXPECT_NE(ja.find("\"coinEarnInCurrentMisson\""), std::string::npos) << ja;
+    EXPECT_NE(ja.find("\"activeObjectsByTag\""), std::string::npos) << ja;
+}
+
+TEST_F(CommandLineTest, ProgressSavedByOneRunIsLoadedByTheNext) {
+    ASSERT_EQ(deadtown(headless("--scene 0 --frames 3")).status, 0);
+    // The second run reads the store the first one left; its report shows the saved keys.
+    fs::path report = dir / "r.json";
+    RunResult r = deadtown(headless("--scene 1 --frames 3 --report " + report.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string j = slurp(report);
+    EXPECT_NE(j.find("\"LEVEL\": 1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"SHOOT_EFFECT\""), std::string::npos) << j;
+}
+
+TEST_F(CommandLineTest, ADamagedStoreIsMovedAsideWithAMessageAndTheGameStartsFromDefaults) {
+    fs::create_directories(dir / "data");
+    fs::path file = dir / "data" / "prefs.sqlite3";
+    std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
+    fs::path report = dir / "r.json";
+    RunResult r = deadtown(headless("--scene 1 --frames 2 --report " + report.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(file.string()), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(".damaged-"), std::string::npos) << r.output;
+    std::string j = slurp(report);
+    EXPECT_NE(j.find("\"level\": 1,"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"speed\": 5,"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"prefs\": {}"), std::string::npos) << j;
+}
+
+}  // namespace
