@@ -1,0 +1,178 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kKnee = 0.75f;
+
+// 32.32 fixed point: one step of the mix moves a clip's playhead by exactly the same amount
+// whether the samples are mixed or only counted, so a run without a device ends a clip on
+// the very frame a device would.
+uint64_t stepFor(int clipRate, int mixRate) {
+    return (static_cast<uint64_t>(clipRate) << 32) / static_cast<uint64_t>(mixRate);
+}
+
+}  // namespace
+
+Audio::Audio(const AudioOptions& options)
+    : sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), maxLatency_(options.maxLatency) {
+    if (options.openDevice) openDevice();
+}
+
+Audio::~Audio() {
+    for (auto* s : sources_) s->audio_ = nullptr;
+    sources_.clear();
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (engine_) {
+        engine_->removeSystem(this);
+        if (engine_->find<Audio>() == this) engine_->provide<Audio>(nullptr);
+    }
+}
+
+void Audio::install(Engine& engine) {
+    engine_ = &engine;
+    engine.provide<Audio>(this);
+    engine.addSystem(this);
+}
+
+void Audio::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        deviceError_ = std::string("cannot start SDL audio: ") + SDL_GetError();
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sampleRate_;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = nullptr;  // queued from the game thread
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts our mono 16-bit stream to whatever the device wants.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        deviceError_ = std::string("cannot open a sound device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+int Audio::queuedFrames() const {
+    return device_ == 0 ? 0 : static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
+}
+
+void Audio::add(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void Audio::remove(AudioSource* source) { std::erase(sources_, source); }
+
+float Audio::limit(float x) {
+    const float a = std::fabs(x);
+    if (a <= kKnee) return x;
+    const float y = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+    return std::copysign(std::min(y, 1.0f), x);
+}
+
+void Audio::advance(int frames, float* out) {
+    if (frames <= 0) return;
+    for (AudioSource* s : sources_) {
+        if (!s->playing_ || s->isHeld()) continue;
+        const AudioClip* clip = s->clip_.get();
+        if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
+            s->playing_ = false;
+            s->position_ = 0;
+            continue;
+        }
+        const uint64_t len = static_cast<uint64_t>(clip->samples.size()) << 32;
+        const uint64_t step = stepFor(clip->sampleRate, sampleRate_);
+        if (!out) {
+            const uint64_t pos = s->position_ + static_cast<uint64_t>(frames) * step;
+            if (pos < len) {
+                s->position_ = pos;
+            } else if (s->loop) {
+                s->position_ = pos % len;
+            } else {
+                s->playing_ = false;
+                s->position_ = 0;
+            }
+            continue;
+        }
+        const float gain = s->volume_ / 32768.0f;
+        const int16_t* pcm = clip->samples.data();
+        const size_t n = clip->samples.size();
+        uint64_t pos = s->position_;
+        for (int i = 0; i < frames; ++i) {
+            const size_t idx = static_cast<size_t>(pos >> 32);
+            const uint32_t frac = static_cast<uint32_t>(pos);
+            float v = pcm[idx];
+            if (frac != 0) {
+                const size_t next = idx + 1 < n ? idx + 1 : (s->loop ? 0 : idx);
+                v += (static_cast<float>(pcm[next]) - v) * (static_cast<float>(frac) / 4294967296.0f);
+            }
+            out[i] += v * gain;
+            pos += step;
+            if (pos >= len) {
+                if (s->loop) {
+                    pos %= len;
+                } else {
+                    s->playing_ = false;
+                    pos = 0;
+                    break;
+                }
+            }
+        }
+        s->position_ = pos;
+    }
+}
+
+std::vector<float> Audio::render(int frames) {
+    std::vector<float> out(static_cast<size_t>(std::max(frames, 0)), 0.0f);
+    advance(frames, out.data());
+    for (float& v : out) v = limit(v);
+    return out;
+}
+
+std::vector<float> Audio::renderSeconds(double seconds) {
+    return render(static_cast<int>(std::lround(seconds * sampleRate_)));
+}
+
+void Audio::lateFrame() {
+    if (!engine_) return;
+    pendingFrames_ += static_cast<double>(engine_->time().unscaledDeltaTime()) * sampleRate_;
+    const int frames = static_cast<int>(pendingFrames_);
+    pendingFrames_ -= frames;
+    if (device_ == 0) {
+        advance(frames, nullptr);
+        return;
+    }
+    mix_.assign(static_cast<size_t>(frames), 0.0f);
+    advance(frames, mix_.data());
+
+    // The device drains at its own clock; keep its queue between a floor (so a late frame
+    // does not run it dry) and a ceiling (so a stalled frame does not pile up delay). The
+    // sources themselves always advance by the real time that passed.
+    const int maxFrames = std::max(1, static_cast<int>(maxLatency_ * sampleRate_));
+    const int queued = queuedFrames();
+    int keep = std::min(frames, std::max(0, maxFrames - queued));
+    const int floorFrames = maxFrames / 2;
+    int silence = std::max(0, floorFrames - queued - keep);
+    pcm_.assign(static_cast<size_t>(silence), 0);
+    for (int i = frames - keep; i < frames; ++i)
+        pcm_.push_back(static_cast<int16_t>(std::lrint(limit(mix_[static_cast<size_t>(i)]) * 32767.0f)));
+    if (!pcm_.empty())
+        SDL_QueueAudio(device_, pcm_.data(), static_cast<uint32_t>(pcm_.size() * sizeof(int16_t)));
+}
+
+}  // namespace engine
