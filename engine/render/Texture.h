@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// A picture the renderer can draw: pixels kept in memory and uploaded to the drawing device
+// the first time a renderer draws it. Building one needs no renderer (and no window), so
+// scenes and generated art are made the same way headless and in a window.
+//
+// Textures never change once made; make a new one for new pixels (a new text, say).
+class Texture final {
+public:
+    explicit Texture(Image image, std::string name = {});
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    const Image& image() const { return image_; }
+    const std::string& name() const { return name_; }
+    // Unique for the whole run; the renderer keys its uploads by it.
+    uint64_t id() const { return id_; }
+
+private:
+    Image image_;
+    std::string name_;
+    uint64_t id_;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+// Shorthand for std::make_shared<const Texture>.
+TexturePtr makeTexture(Image image, std::string name = {});
+
+}  // namespace engine
