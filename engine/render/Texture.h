@@ -15,7 +15,9 @@ namespace engine {
 // Textures never change once made; make a new one for new pixels (a new text, say).
 class Texture final {
 public:
-    explicit Texture(Image image, std::string name = {});
+    // `smooth`: filtered when scaled (sprites); off keeps hard pixel edges (tiles, whose
+    // neighbours in the tileset would otherwise bleed in).
+    explicit Texture(Image image, std::string name = {}, bool smooth = true);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -25,16 +27,18 @@ public:
     const std::string& name() const { return name_; }
     // Unique for the whole run; the renderer keys its uploads by it.
     uint64_t id() const { return id_; }
+    bool smooth() const { return smooth_; }
 
 private:
     Image image_;
     std::string name_;
     uint64_t id_;
+    bool smooth_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;
 
 // Shorthand for std::make_shared<const Texture>.
-TexturePtr makeTexture(Image image, std::string name = {});
+TexturePtr makeTexture(Image image, std::string name = {}, bool smooth = true);
 
 }  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/AnimationTarget.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+Animator::Animator(AnimatorControllerPtr controller) { setController(std::move(controller)); }
+
+void Animator::setController(AnimatorControllerPtr controller) {
+    if (controller == controller_) return;
+    controller_ = std::move(controller);
+    triggers_.clear();
+    if (controller_ && controller_->stateCount() > 0) {
+        enter(controller_->defaultState(), 0.0f);
+        if (loaded()) applyPose();
+    } else {
+        state_ = -1;
+        time_ = 0.0f;
+    }
+}
+
+void Animator::setTrigger(const std::string& trigger) {
+    if (!isTriggerSet(trigger)) triggers_.push_back(trigger);
+}
+
+void Animator::resetTrigger(const std::string& trigger) { std::erase(triggers_, trigger); }
+
+bool Animator::isTriggerSet(const std::string& trigger) const {
+    return std::find(triggers_.begin(), triggers_.end(), trigger) != triggers_.end();
+}
+
+bool Animator::play(const std::string& state, float normalizedTime) {
+    if (!controller_) return false;
+    int index = controller_->findState(state);
+    if (index < 0) return false;
+    const auto& s = controller_->state(index);
+    float len = s.clip ? s.clip->duration() : 0.0f;
+    enter(index, normalizedTime * len);
+    applyPose();
+    return true;
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string none;
+    return state_ >= 0 ? controller_->state(state_).name : none;
+}
+
+float Animator::normalizedTime() const {
+    if (state_ < 0) return 0.0f;
+    const auto& s = controller_->state(state_);
+    float len = s.clip ? s.clip->duration() : 0.0f;
+    // A clip of no length has played through as soon as it starts.
+    return len > 0.0f ? time_ / len : 1.0f;
+}
+
+void Animator::enter(int state, float time) {
+    state_ = state;
+    time_ = time;
+}
+
+void Animator::update(float dt) {
+    if (!controller_ || state_ < 0) return;
+    time_ += dt * controller_->state(state_).speed;
+
+    // Transitions from any state are looked at before the current state's own.
+    const AnimatorController::Transition* fire = nullptr;
+    for (int pass = 0; pass < 2 && !fire; ++pass) {
+        for (auto& t : controller_->transitions()) {
+            bool any = t.from == AnimatorController::kAnyState;
+            if (pass == 0 ? !any : (any || t.from != state_)) continue;
+            if (any && t.to == state_ && !t.canTransitionToSelf) continue;
+            if (!t.trigger.empty() && !isTriggerSet(t.trigger)) continue;
+            if (t.exitTime >= 0.0f && normalizedTime() < t.exitTime) continue;
+            fire = &t;
+            break;
+        }
+    }
+    if (fire) {
+        if (!fire->trigger.empty()) resetTrigger(fire->trigger);
+        enter(fire->to, 0.0f);
+    }
+    applyPose();
+}
+
+void Animator::onEnable() {
+    if (state_ >= 0) applyPose();
+}
+
+void Animator::onLateFrame() {
+    const Time& t = engine().time();
+    update(unscaledTime ? t.unscaledDeltaTime() : t.deltaTime());
+}
+
+float Animator::clipTime() const {
+    const auto& s = controller_->state(state_);
+    float len = s.clip ? s.clip->duration() : 0.0f;
+    if (len <= 0.0f) return 0.0f;
+    if (s.loop) return std::fmod(std::max(time_, 0.0f), len);
+    return std::clamp(time_, 0.0f, len);
+}
+
+void Animator::applyPose() {
+    if (!controller_ || state_ < 0 || !loaded()) return;
+    const auto& s = controller_->state(state_);
+    if (!s.clip) return;
+    const AnimationClip& clip = *s.clip;
+    const float t = clipTime();
+    GameObject& self = gameObject();
+    if (!clip.frames.empty()) {
+        if (auto* sr = self.getComponent<SpriteRenderer>()) sr->setSprite(clip.spriteAt(t));
+    }
+    for (auto& curve : clip.curves) {
+        GameObject* target = curve.child.empty() ? &self : self.findChild(curve.child);
+        if (target) applyCurve(*target, curve.property, curve.evaluate(t));
+    }
+}
+
+void Animator::applyCurve(GameObject& target, AnimatedProperty property, float value) {
+    for (size_t i = 0; i < target.componentCount(); ++i)
+        if (auto* at = dynamic_cast<AnimationTarget*>(&target.component(i)))
+            if (at->setAnimatedProperty(property, value)) return;
+    switch (property) {
+    case AnimatedProperty::Alpha:
+    case AnimatedProperty::ColorR:
+    case AnimatedProperty::ColorG:
+    case AnimatedProperty::ColorB:
+        if (auto* sr = target.getComponent<SpriteRenderer>()) {
+            Color c = sr->color();
+            if (property == AnimatedProperty::Alpha) c.a = value;
+            if (property == AnimatedProperty::ColorR) c.r = value;
+            if (property == AnimatedProperty::ColorG) c.g = value;
+            if (property == AnimatedProperty::ColorB) c.b = value;
+            sr->setColor(c);
+        }
+        break;
+    case AnimatedProperty::ScaleX: target.setLocalScale({value, target.localScale().y}); break;
+    case AnimatedProperty::ScaleY: target.setLocalScale({target.localScale().x, value}); break;
+    case AnimatedProperty::PositionX: target.setLocalPosition({value, target.localPosition().y}); break;
+    case AnimatedProperty::PositionY: target.setLocalPosition({target.localPosition().x, value}); break;
+    case AnimatedProperty::Rotation: target.setLocalRotation(value); break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/render/FontCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+Image imageFromSurface(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    Image image;
+    if (!rgba) return image;
+    image = Image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+// TTF_Init counts its callers, so several caches (a test's and the renderer's) can live.
+FontCache::FontCache() { TTF_Init(); }
+
+FontCache::~FontCache() {
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    TTF_Quit();
+}
+
+TTF_Font* FontCache::font(const std::string& path, int pixelSize) {
+    if (pixelSize < 1) pixelSize = 1;
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f) {
+        std::string why = TTF_GetError();
+        throw FontError("cannot open the font " + path + (why.empty() ? "" : ": " + why) +
+                        " (Debian ships the DejaVu fonts in the package fonts-dejavu-core)");
+    }
+    fonts_.emplace(key, f);
+    return f;
+}
+
+TexturePtr FontCache::renderText(const std::string& utf8, const std::string& path, int pixelSize, int wrapWidth) {
+    TTF_Font* f = font(path, pixelSize);
+    if (utf8.empty()) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    // The wrapped call also breaks at '\n' when the width is 0.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
+    if (!s) return nullptr;
+    Image image = imageFromSurface(s);
+    SDL_FreeSurface(s);
+    if (image.empty()) return nullptr;
+    return makeTexture(std::move(image), utf8);
+}
+
+Vec2 FontCache::measure(const std::string& utf8, const std::string& path, int pixelSize) {
+    TTF_Font* f = font(path, pixelSize);
+    int w = 0, h = 0;
+    if (utf8.empty()) return {0.0f, static_cast<float>(TTF_FontHeight(f))};
+    TTF_SizeUTF8(f, utf8.c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+int FontCache::lineHeight(const std::string& path, int pixelSize) { return TTF_FontLineSkip(font(path, pixelSize)); }
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Drawable.h"
+#include "engine/render/ImageIO.h"
+
+namespace engine {
+
+namespace {
+
+// An upload not drawn for this many frames is freed (old text, sprites of gone objects).
+constexpr uint64_t kUnusedFrames = 120;
+
+Uint8 channel(float v) {
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+Image discImage(int size) {
+    Image img(size, size);
+    const float r = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            // One pixel of soft edge keeps the rim from stair-stepping when scaled.
+            float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = img.at(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
+        }
+    return img;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    Image px(1, 1);
+    px.pixels = {255, 255, 255, 255};
+    white_ = makeTexture(std::move(px), "white", false);
+    disc_ = makeTexture(discImage(128), "disc", true);
+    if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    if (engine_) {
+        engine_->removeSystem(this);
+        if (engine_->find<Renderer>() == this) engine_->provide<Renderer>(nullptr);
+        if (engine_->find<FontCache>() == &fonts_) engine_->provide<FontCache>(nullptr);
+    }
+    for (auto& [id, u] : uploads_) SDL_DestroyTexture(u.texture);
+}
+
+void Renderer::install(Engine& engine) {
+    engine_ = &engine;
+    engine.provide<Renderer>(this);
+    engine.provide<FontCache>(&fonts_);
+    engine.addSystem(this);
+}
+
+// --- frame -----------------------------------------------------------------------------
+
+void Renderer::render() {
+    if (!drawingEnabled_ || !sdl_) return;
+    ++renderCount_;
+    drawCount_ = 0;
+    inFrame_ = true;
+    frameView_ = view_;
+    SDL_SetRenderDrawColor(sdl_, channel(clearColor_.r), channel(clearColor_.g), channel(clearColor_.b),
+                           channel(clearColor_.a));
+    SDL_RenderClear(sdl_);
+    if (engine_ && engine_->hasScene()) drawWorld();
+    // By index: a drawer may add or remove drawers.
+    for (size_t i = 0; i < drawers_.size(); ++i) {
+        DrawCallback fn = drawers_[i].fn;
+        fn(*this);
+    }
+    if (engine_ && engine_->hasScene()) engine_->forEachActiveComponent([](Component& c) { c.onOverlay(); });
+    inFrame_ = false;
+    if (renderCount_ % 60 == 0) releaseUnused();
+}
+
+void Renderer::drawWorld() {
+    std::vector<Drawable*> list;
+    engine_->forEachActiveComponent([&](Component& c) {
+        if (auto* d = dynamic_cast<Drawable*>(&c)) list.push_back(d);
+    });
+    std::stable_sort(list.begin(), list.end(), [](const Drawable* a, const Drawable* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (Drawable* d : list) d->draw(*this);
+}
+
+void Renderer::releaseUnused() {
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        if (renderCount_ - it->second.lastUsed > kUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = uploads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Image Renderer::readPixels() const {
+    Vec2 size = outputSize();
+    Image img(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (img.empty() || !sdl_) return img;
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0)
+        return Image{};
+    return img;
+}
+
+bool Renderer::saveScreenshot(const std::string& path, std::string& error) const {
+    Image img = readPixels();
+    if (img.empty()) {
+        error = "cannot write the screenshot " + path + ": nothing could be read back from the renderer (" +
+                SDL_GetError() + ")";
+        return false;
+    }
+    // What is on screen is opaque; some drivers leave the alpha byte at 0.
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return savePng(img, path, error);
+}
+
+// --- screen space ----------------------------------------------------------------------
+
+Vec2 Renderer::outputSize() const {
+    int w = 0, h = 0;
+    if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Renderer::windowToOutput(Vec2 p) const {
+    SDL_Window* win = sdl_ ? SDL_RenderGetWindow(sdl_) : nullptr;
+    if (!win) return p;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(win, &ww, &wh);
+    Vec2 out = outputSize();
+    if (ww <= 0 || wh <= 0) return p;
+    return {p.x * out.x / ww, p.y * out.y / wh};
+}
+
+SDL_Texture* Renderer::upload(const Texture& texture) {
+    auto it = uploads_.find(texture.id());
+    if (it != uploads_.end()) {
+        it->second.lastUsed = renderCount_;
+        return it->second.texture;
+    }
+    if (!sdl_ || texture.image().empty()) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                       texture.height());
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, texture.image().pixels.data(), texture.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, texture.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    uploads_[texture.id()] = Upload{t, renderCount_};
+    return t;
+}
+
+void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation, Vec2 center,
+                    Color tint, bool flipX, bool flipY) {
+    if (!tex || tint.a <= 0.0f) return;
+    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(tex, channel(tint.a));
+    SDL_Rect s{src.x, src.y, src.w, src.h};
+    SDL_FRect d{topLeft.x, topLeft.y, size.x, size.y};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (rotation == 0.0f && flip == 0) {
+        SDL_RenderCopyF(sdl_, tex, &s, &d);
+    } else {
+        SDL_FPoint c{center.x, center.y};
+        // SDL turns clockwise on screen; ours is counter-clockwise.
+        SDL_RenderCopyExF(sdl_, tex, &s, &d, -static_cast<double>(rotation), &c, static_cast<SDL_RendererFlip>(flip));
+    }
+    ++drawCount_;
+}
+
+void Renderer::drawTexture(const Texture& texture, const PixelRect& src, Vec2 position, Vec2 size,
+                           const DrawOptions& o) {
+    PixelRect r = (src.w == 0 && src.h == 0) ? PixelRect{0, 0, texture.width(), texture.height()} : src;
+    Vec2 center{o.pivot.x * size.x, o.pivot.y * size.y};
+    copy(upload(texture), r, position - center, size, o.rotation, center, o.tint, o.flipX, o.flipY);
+}
+
+void Renderer::drawTexture(const Texture& texture, Vec2 position, Vec2 size, const DrawOptions& options) {
+    drawTexture(texture, PixelRect{}, position, size, options);
+}
+
+void Renderer::fillRect(Vec2 position, Vec2 size, const DrawOptions& options) {
+    drawTexture(*white_, PixelRect{0, 0, 1, 1}, position, size, options);
+}
+
+void Renderer::fillRect(Vec2 position, Vec2 size, Color color) {
+    DrawOptions o;
+    o.tint = color;
+    fillRect(position, size, o);
+}
+
+void Renderer::drawRect(Vec2 position, Vec2 size, Color color) {
+    if (!sdl_) return;
+    SDL_SetRenderDrawColor(sdl_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_FRect r{position.x, position.y, size.x, size.y};
+    SDL_RenderDrawRectF(sdl_, &r);
+    ++drawCount_;
+}
+
+void Renderer::fillCircle(Vec2 center, float radius, Color color) {
+    DrawOptions o;
+    o.tint = color;
+    o.pivot = {0.5f, 0.5f};
+    drawTexture(*disc_, center, {radius * 2.0f, radius * 2.0f}, o);
+}
+
+// --- world space -----------------------------------------------------------------------
+
+View Renderer::view() const { return inFrame_ ? frameView_ : view_; }
+
+float Renderer::pixelsPerUnit() const {
+    View v = view();
+    Vec2 out = outputSize();
+    return v.halfHeight > 0.0f ? out.y / (2.0f * v.halfHeight) : 1.0f;
+}
+
+Vec2 Renderer::worldToScreen(Vec2 w) const {
+    View v = view();
+    Vec2 out = outputSize();
+    float ppu = pixelsPerUnit();
+    return {(w.x - v.center.x) * ppu + out.x * 0.5f, out.y * 0.5f - (w.y - v.center.y) * ppu};
+}
+
+Vec2 Renderer::screenToWorld(Vec2 s) const {
+    View v = view();
+    Vec2 out = outputSize();
+    float ppu = pixelsPerUnit();
+    return {(s.x - out.x * 0.5f) / ppu + v.center.x, (out.y * 0.5f - s.y) / ppu + v.center.y};
+}
+
+void Renderer::drawSprite(const Sprite& sprite, Vec2 position, float rotation, Vec2 scale, Color tint, bool flipX,
+                          bool flipY) {
+    if (!sprite.texture || sprite.pixelsPerUnit <= 0.0f) return;
+    PixelRect r = sprite.rect();
+    const float ppu = pixelsPerUnit();
+    // A negative scale is a mirror about the pivot, the same as a flip.
+    if (scale.x < 0.0f) flipX = !flipX;
+    if (scale.y < 0.0f) flipY = !flipY;
+    Vec2 size{r.w / sprite.pixelsPerUnit * std::fabs(scale.x) * ppu, r.h / sprite.pixelsPerUnit * std::fabs(scale.y) * ppu};
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    Vec2 pivot{flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x, flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y};
+    Vec2 center{pivot.x * size.x, pivot.y * size.y};
+    Vec2 at = worldToScreen(position);
+    copy(upload(*sprite.texture), r, at - center, size, rotation, center, tint, flipX, flipY);
+}
+
+void Renderer::drawTextureWorld(const Texture& texture, const PixelRect& src, Vec2 topLeft, Vec2 size, Color tint,
+                                bool flipX, bool flipY) {
+    const float ppu = pixelsPerUnit();
+    Vec2 at = worldToScreen(topLeft);
+    copy(upload(texture), src, at, {size.x * ppu, size.y * ppu}, 0.0f, {}, tint, flipX, flipY);
+}
+
+void Renderer::fillRectWorld(Vec2 center, Vec2 size, Color color, float rotation) {
+    const float ppu = pixelsPerUnit();
+    Vec2 px{size.x * ppu, size.y * ppu};
+    Vec2 c{px.x * 0.5f, px.y * 0.5f};
+    copy(upload(*white_), PixelRect{0, 0, 1, 1}, worldToScreen(center) - c, px, rotation, c, color, false, false);
+}
+
+// --- hooks -----------------------------------------------------------------------------
+
+int Renderer::addInterfaceDrawer(DrawCallback drawer) {
+    int id = nextDrawerId_++;
+    drawers_.push_back(Drawer{id, std::move(drawer)});
+    return id;
+}
+
+void Renderer::removeInterfaceDrawer(int id) {
+    std::erase_if(drawers_, [id](const Drawer& d) { return d.id == id; });
+}
+
+}  // namespace engine
