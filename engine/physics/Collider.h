@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class b2Body;
+class b2Contact;
+class b2Fixture;
+class b2Shape;
+
+namespace engine {
+
+class GameObject;
+class Physics;
+class Rigidbody;
+
+enum class ColliderShape { Box, Circle, Polygon };
+
+// One Box2D fixture. It belongs to the nearest enabled Rigidbody on its object or an
+// ancestor; without one it gets a static body of its own, placed at its object. A trigger
+// collider reports trigger contacts and never pushes; a solid one reports solid contacts.
+// Disabling it (setEnabled(false)), deactivating or destroying its object takes it out of
+// the world and ends its contacts. Sizes are in world units before the object's scale.
+class Collider final : public Component {
+public:
+    ColliderShape shape = ColliderShape::Box;
+    Vec2 size{1.0f, 1.0f};          // box: full width and height
+    float radius = 0.5f;            // circle
+    std::vector<Vec2> points;       // polygon: convex, 3 to 8 points, counter-clockwise
+    Vec2 offset;                    // centre of the shape in the object's space
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    ~Collider() override;
+
+    // Reshape; an attached collider is rebuilt at once (its contacts end and begin anew).
+    void setBox(Vec2 fullSize, Vec2 offset = {});
+    void setCircle(float radius, Vec2 offset = {});
+    void setPolygon(std::vector<Vec2> points, Vec2 offset = {});
+    void setTrigger(bool trigger);
+
+    // The body this collider moves with (null for one with a static body of its own).
+    Rigidbody* attachedRigidbody() const { return rigidbody_; }
+    // In the world now.
+    bool attached() const { return fixture_ != nullptr; }
+    b2Fixture* fixture() const { return fixture_; }
+    // World-space bounding box; both zero when not attached.
+    Vec2 boundsMin() const;
+    Vec2 boundsMax() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class Physics;
+    friend class Rigidbody;
+    void attach();
+    void detach(bool quietly = false);
+    void rebuild();
+    bool live() const;
+    Rigidbody* findRigidbody() const;
+
+    Physics* physics_ = nullptr;
+    Rigidbody* rigidbody_ = nullptr;
+    b2Body* ownBody_ = nullptr;      // the static body of a collider without a Rigidbody
+    b2Fixture* fixture_ = nullptr;
+    uint32_t serial_ = 0;            // fresh each time it enters the world
+    uint64_t ownSyncedVersion_ = 0;
+};
+
+// What a solid contact hook is told. `self` is the collider whose side the hook is on.
+class Contact {
+public:
+    Contact(Collider& self, Collider& other, b2Contact* contact, bool selfIsA)
+        : self_(&self), other_(&other), contact_(contact), selfIsA_(selfIsA) {}
+
+    Collider& self() const { return *self_; }
+    Collider& other() const { return *other_; }
+    GameObject& otherObject() const;
+    Rigidbody* otherBody() const;
+    // Unit normal pointing from self toward other; zero when the contact has ended.
+    Vec2 normal() const;
+    // Up to two world points of the contact manifold; none when the contact has ended.
+    std::vector<Vec2> points() const;
+    // Velocity of other relative to self, at their centres.
+    Vec2 relativeVelocity() const;
+
+private:
+    Collider* self_;
+    Collider* other_;
+    b2Contact* contact_;
+    bool selfIsA_;
+};
+
+}  // namespace engine

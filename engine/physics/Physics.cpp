@@ -1,0 +1,396 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+// Index of a collider among its object's components: the tie-break of query order.
+size_t componentIndex(const Collider& c) {
+    const GameObject& o = c.gameObject();
+    for (size_t i = 0; i < o.componentCount(); ++i)
+        if (&o.component(i) == &c) return i;
+    return 0;
+}
+
+}  // namespace
+
+// Box2D calls this from inside its step (world locked): only write down what happened.
+class Physics::Listener final : public b2ContactListener {
+public:
+    explicit Listener(Physics& p) : physics_(p) {}
+    void BeginContact(b2Contact* contact) override { record(true, contact); }
+    void EndContact(b2Contact* contact) override { record(false, contact); }
+
+private:
+    void record(bool begin, b2Contact* contact) {
+        // Outside a step Box2D only ends contacts because a fixture or body is being
+        // destroyed; the collider that leaves has already ended its contacts itself.
+        if (!physics_.world_->IsLocked()) return;
+        Collider* a = colliderOf(contact->GetFixtureA());
+        Collider* b = colliderOf(contact->GetFixtureB());
+        if (!a || !b) return;
+        physics_.raw_.push_back({begin, a, b, contact});
+    }
+    Physics& physics_;
+};
+
+class Physics::Filter final : public b2ContactFilter {
+public:
+    explicit Filter(Physics& p) : physics_(p) {}
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider* a = colliderOf(fa);
+        Collider* b = colliderOf(fb);
+        if (!a || !b) return true;
+        return physics_.layersCollide(a->gameObject().layer(), b->gameObject().layer());
+    }
+
+private:
+    Physics& physics_;
+};
+
+Physics::Physics(Engine& engine)
+    : engine_(&engine),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)) {
+    for (auto& row : matrix_) row = kAllLayers;
+    // A sleeping body gets no new contacts with bodies created on top of it.
+    world_->SetAllowSleeping(false);
+    world_->SetContinuousPhysics(true);
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
+    engine.provide<Physics>(this);
+    engine.addSystem(this);
+}
+
+Physics::~Physics() {
+    engine_->removeSystem(this);
+    if (engine_->find<Physics>() == this) engine_->provide<Physics>(nullptr);
+    // Components outlive us: make them forget the world they were in.
+    for (Collider* c : colliders_) {
+        c->physics_ = nullptr;
+        c->fixture_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->rigidbody_ = nullptr;
+        c->serial_ = 0;
+    }
+    for (Rigidbody* r : rigidbodies_) {
+        r->physics_ = nullptr;
+        r->body_ = nullptr;
+        r->colliders_.clear();
+    }
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+void Physics::unregisterCollider(Collider& c) { std::erase(colliders_, &c); }
+void Physics::unregisterBody(Rigidbody& r) { std::erase(rigidbodies_, &r); }
+
+// --- layers ---------------------------------------------------------------------------
+
+void Physics::setLayerCollision(int a, int b, bool collide) {
+    assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount);
+    if (layersCollide(a, b) == collide) return;
+    if (collide) {
+        matrix_[a] |= layerBit(b);
+        matrix_[b] |= layerBit(a);
+    } else {
+        matrix_[a] &= ~layerBit(b);
+        matrix_[b] &= ~layerBit(a);
+    }
+    refilterAll();
+}
+
+bool Physics::layersCollide(int a, int b) const { return (matrix_[a] & layerBit(b)) != 0; }
+
+void Physics::refilterAll() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+// --- queries --------------------------------------------------------------------------
+
+std::vector<Collider*> Physics::overlapCircle(Vec2 center, float radius, uint32_t layerMask) {
+    syncTransformsToBodies();
+    std::vector<Collider*> found;
+    if (radius <= 0.0f) return found;
+
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    circle.m_p.SetZero();
+    b2Transform circleXf(b2Vec2(center.x, center.y), b2Rot(0.0f));
+
+    struct Query final : b2QueryCallback {
+        std::vector<b2Fixture*> fixtures;
+        bool ReportFixture(b2Fixture* f) override {
+            fixtures.push_back(f);
+            return true;
+        }
+    } query;
+    b2AABB box;
+    box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
+    box.upperBound = b2Vec2(center.x + radius, center.y + radius);
+    world_->QueryAABB(&query, box);
+
+    for (b2Fixture* f : query.fixtures) {
+        Collider* c = colliderOf(f);
+        if (!c || !(layerMask & layerBit(c->gameObject().layer()))) continue;
+        // The bounding box only nominates; the shapes themselves decide.
+        if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, circleXf, f->GetBody()->GetTransform())) continue;
+        found.push_back(c);
+    }
+    std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) {
+        if (a->gameObject().id() != b->gameObject().id()) return a->gameObject().id() < b->gameObject().id();
+        return componentIndex(*a) < componentIndex(*b);
+    });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::optional<RaycastHit> Physics::raycast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask,
+                                           bool hitTriggers) {
+    syncTransformsToBodies();
+    Vec2 dir = direction.normalized();
+    if (maxDistance <= 0.0f || dir == Vec2{}) return std::nullopt;
+
+    struct Ray final : b2RayCastCallback {
+        uint32_t mask;
+        bool triggers;
+        std::optional<RaycastHit> best;
+        float bestFraction = 2.0f;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+            Collider* c = colliderOf(f);
+            if (!c || !(mask & (1u << c->gameObject().layer()))) return -1.0f;
+            if (f->IsSensor() && !triggers) return -1.0f;
+            // Box2D reports in no particular order; keep the nearest, breaking ties by id
+            // so the answer does not depend on the tree's shape.
+            if (fraction < bestFraction ||
+                (fraction == bestFraction && best && c->gameObject().id() < best->collider->gameObject().id())) {
+                bestFraction = fraction;
+                best = RaycastHit{c, {p.x, p.y}, {n.x, n.y}, 0.0f};
+            }
+            return fraction;
+        }
+    } ray;
+    ray.mask = layerMask;
+    ray.triggers = hitTriggers;
+    Vec2 end = origin + dir * maxDistance;
+    world_->RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    if (ray.best) ray.best->distance = ray.bestFraction * maxDistance;
+    return ray.best;
+}
+
+// --- the step -------------------------------------------------------------------------
+
+void Physics::syncTransformsToBodies() {
+    for (Rigidbody* r : rigidbodies_)
+        if (r->body_) r->pullTransform();
+    for (Collider* c : colliders_) {
+        if (!c->ownBody_) continue;
+        GameObject& o = c->gameObject();
+        if (o.transformVersion() == c->ownSyncedVersion_ && !o.parent()) continue;
+        Vec2 p = o.position();
+        float a = o.rotation() * Vec2::kDegToRad;
+        b2Vec2 bp = c->ownBody_->GetPosition();
+        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != a) {
+            c->ownBody_->SetTransform(b2Vec2(p.x, p.y), a);
+            if (!c->isTrigger) staticChanged();
+        }
+        if (o.transformVersion() != c->ownSyncedVersion_) {
+            for (b2Fixture* f = c->ownBody_->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+            c->ownSyncedVersion_ = o.transformVersion();
+        }
+    }
+}
+
+void Physics::syncBodiesToTransforms() {
+    for (Rigidbody* r : rigidbodies_) {
+        b2Body* b = r->body_;
+        if (!b) continue;
+        if (r->restoreAfterStep_) {
+            b->SetLinearVelocity(b2Vec2(r->savedVelocity_.x, r->savedVelocity_.y));
+            b->SetLinearDamping(r->linearDrag);
+            r->restoreAfterStep_ = false;
+        }
+        if (b->GetType() == b2_staticBody) continue;
+        GameObject& o = r->gameObject();
+        b2Vec2 p = b->GetPosition();
+        float deg = b->GetAngle() * Vec2::kRadToDeg;
+        if (o.position() != Vec2{p.x, p.y}) o.setPosition({p.x, p.y});
+        if (o.rotation() != deg) o.setRotation(deg);
+        r->syncedVersion_ = o.transformVersion();
+    }
+}
+
+void Physics::physicsStep(float dt) {
+    stepLength_ = dt;
+    syncTransformsToBodies();
+    for (Rigidbody* r : rigidbodies_) {
+        if (!r->body_ || !r->hasMoveTarget_) continue;
+        b2Body* b = r->body_;
+        b2Vec2 v = b->GetLinearVelocity();
+        r->savedVelocity_ = {v.x, v.y};
+        Vec2 d = r->moveTarget_ - Vec2{b->GetPosition().x, b->GetPosition().y};
+        b->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
+        // Damping would stop it short of the target.
+        b->SetLinearDamping(0.0f);
+        r->hasMoveTarget_ = false;
+        r->restoreAfterStep_ = true;
+    }
+
+    raw_.clear();
+    world_->Step(dt, 8, 3);
+    ++stepCount_;
+    syncBodiesToTransforms();
+
+    events_.clear();
+    gatherEvents(events_);
+    dispatch(events_);
+}
+
+void Physics::gatherEvents(std::vector<Event>& out) {
+    // Turn Box2D's begin/end reports into the recorded touches.
+    std::vector<Event> begins, ends;
+    for (const RawEvent& r : raw_) {
+        uint32_t sa = r.a->serial_, sb = r.b->serial_;
+        uint64_t key = pairKey(sa, sb);
+        bool trigger = r.a->isTrigger || r.b->isTrigger;
+        auto it = touchIndex_.find(key);
+        if (r.begin) {
+            if (it != touchIndex_.end()) continue;
+            touchIndex_[key] = touches_.size();
+            touches_.push_back({r.a, r.b, sa, sb, r.contact, trigger, false});
+            begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key});
+        } else {
+            if (it == touchIndex_.end()) continue;
+            bool announced = touches_[it->second].announced;
+            removeTouch(it->second);
+            if (!announced) {
+                // Began and ended within this one step: still a touch worth telling.
+                begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key});
+            }
+            ends.push_back({Kind::End, trigger, r.a, r.b, sa, sb, key});
+        }
+    }
+    auto stays = [&](bool trigger) {
+        for (const Touch& t : touches_)
+            if (t.announced && t.trigger == trigger)
+                out.push_back({Kind::Stay, trigger, t.a, t.b, t.serialA, t.serialB, pairKey(t.serialA, t.serialB)});
+    };
+    for (bool trigger : {true, false}) {
+        for (auto& e : begins)
+            if (e.trigger == trigger) out.push_back(e);
+        stays(trigger);
+        for (auto& e : ends)
+            if (e.trigger == trigger) out.push_back(e);
+    }
+}
+
+void Physics::removeTouch(size_t index) {
+    uint64_t key = pairKey(touches_[index].serialA, touches_[index].serialB);
+    touchIndex_.erase(key);
+    if (index + 1 != touches_.size()) {
+        touches_[index] = touches_.back();
+        touchIndex_[pairKey(touches_[index].serialA, touches_[index].serialB)] = index;
+    }
+    touches_.pop_back();
+}
+
+void Physics::dispatch(std::vector<Event>& events) {
+    dispatching_ = true;
+    for (size_t i = 0; i < events.size(); ++i) {
+        Event& e = events[i];
+        // A hook earlier in this step may have taken one of the colliders out of the world.
+        bool live = e.a->serial_ == e.serialA && e.b->serial_ == e.serialB;
+        if (e.kind == Kind::Begin) {
+            auto it = touchIndex_.find(e.key);
+            if (it != touchIndex_.end()) {
+                if (!live) continue;
+                touches_[it->second].announced = true;
+            } else if (!live) {
+                continue;  // began and ended at once, then its collider left: nothing to say
+            }
+        } else if (e.kind == Kind::Stay) {
+            if (!live || !touchIndex_.count(e.key)) continue;
+        }
+        deliver(e);
+        // Ends caused by the hooks just run come right after the event that caused them.
+        while (!lateEnds_.empty()) {
+            auto late = std::move(lateEnds_);
+            lateEnds_.clear();
+            for (auto& l : late) deliver(l);
+        }
+    }
+    dispatching_ = false;
+}
+
+void Physics::deliver(const Event& e) {
+    deliverSide(e, *e.a, *e.b);
+    deliverSide(e, *e.b, *e.a);
+}
+
+void Physics::deliverSide(const Event& e, Collider& self, Collider& other) {
+    GameObject* targets[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    b2Contact* contact = nullptr;
+    if (!e.trigger && e.kind != Kind::End)
+        if (auto it = touchIndex_.find(e.key); it != touchIndex_.end()) contact = touches_[it->second].contact;
+    Contact info(self, other, contact, self.fixture() && contact && contact->GetFixtureA() == self.fixture());
+    for (GameObject* o : targets) {
+        if (!o) continue;
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            if (o->isDestroyed() || !o->activeInHierarchy()) break;
+            Component& c = o->component(i);
+            if (!c.enabled() || !c.loaded()) continue;
+            switch (e.kind) {
+                case Kind::Begin: e.trigger ? c.onTriggerBegin(other) : c.onContactBegin(info); break;
+                case Kind::Stay: e.trigger ? c.onTriggerStay(other) : c.onContactStay(info); break;
+                case Kind::End: e.trigger ? c.onTriggerEnd(other) : c.onContactEnd(info); break;
+            }
+        }
+    }
+}
+
+void Physics::colliderLeaving(Collider& c, bool runHooks) {
+    assert(!world_->IsLocked() && "a collider cannot leave the world inside the Box2D step");
+    if (c.serial_ == 0) return;
+    std::vector<Event> ends;
+    for (size_t i = 0; i < touches_.size();) {
+        Touch& t = touches_[i];
+        if (t.a != &c && t.b != &c) {
+            ++i;
+            continue;
+        }
+        if (t.announced)
+            ends.push_back({Kind::End, t.trigger, t.a, t.b, t.serialA, t.serialB, pairKey(t.serialA, t.serialB)});
+        removeTouch(i);
+    }
+    if (ends.empty() || unloading_ || !runHooks) return;
+    if (dispatching_) {
+        lateEnds_.insert(lateEnds_.end(), ends.begin(), ends.end());
+        return;
+    }
+    for (auto& e : ends) deliver(e);
+}
+
+void Physics::sceneUnloading(Scene&) {
+    // Objects leaving with their scene end their contacts without hooks: the other side is
+    // on its way out too, or is a kept object that should not hear of a world that is gone.
+    unloading_ = true;
+}
+
+void Physics::sceneLoaded(Scene&) { unloading_ = false; }
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Vec2.h"
+
+class b2World;
+class b2Contact;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// The first collider a ray meets.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec2 point;         // world units
+    Vec2 normal;        // unit vector out of the surface that was hit
+    float distance = 0; // world units from the ray's origin
+};
+
+// The 2D physics world (Box2D 2.4, no gravity, sleeping off): an engine service and an
+// engine system. Constructing it provides it to the engine and adds it as a system; its
+// destructor undoes both, so it must die before the engine does.
+//
+// One physics step (called by the engine after every component's onPhysicsStep):
+//   1. objects whose transform was set since the last step move their bodies there;
+//   2. pending moveTo targets become velocities for this step;
+//   3. Box2D runs one step;
+//   4. the transforms of dynamic and kinematic bodies follow their bodies;
+//   5. the contacts gathered in the step are handed to the hooks, in this order:
+//      trigger begin, trigger stay, trigger end, solid begin, solid stay, solid end.
+//      "Stay" runs once per step for each contact that was already touching before the
+//      step and still is; a contact that begins in a step first stays in the next one.
+//
+// Contact hooks go to enabled, loaded components of objects that are active and not yet
+// destroyed: first the components of the collider's own object, then those of the body's
+// object when the collider sits on a child. A disabled component gets no contact hooks,
+// like it gets no other hooks. Hooks may create, deactivate and destroy objects, and
+// disable colliders: a collider that leaves the world ends its contacts at once (the other
+// side's end hooks run), and events still queued for it in the same step are dropped.
+class Physics final : public EngineSystem {
+public:
+    static constexpr int kLayerCount = 32;
+    // Rays and default overlap queries do not see this layer; a body can be told to pass
+    // through it with setLayerCollision.
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+    static constexpr uint32_t kDefaultQueryMask = ~(1u << kIgnoreRaycastLayer);
+
+    explicit Physics(Engine& engine);
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+    ~Physics() override;
+
+    Engine& engine() const { return *engine_; }
+
+    // --- layers --------------------------------------------------------------------
+    // Whether colliders on layers a and b touch at all (solid or trigger). All pairs touch
+    // by default. Existing contacts between pairs switched off end at the next step.
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    static constexpr uint32_t layerBit(int layer) { return 1u << layer; }
+
+    // --- queries (triggers included; disabled colliders are never seen) ---------------
+    // Every collider whose shape overlaps the circle exactly (not by bounding box), each
+    // once, ordered by object id then by the collider's place among its object's
+    // components.
+    std::vector<Collider*> overlapCircle(Vec2 center, float radius,
+                                         uint32_t layerMask = kDefaultQueryMask);
+    // The first collider along the ray within maxDistance, or nothing.
+    std::optional<RaycastHit> raycast(Vec2 origin, Vec2 direction, float maxDistance,
+                                      uint32_t layerMask = kDefaultQueryMask,
+                                      bool hitTriggers = true);
+
+    // Grows whenever a static solid collider appears, disappears or moves: navigation
+    // rebuilds its grid when it changes.
+    uint64_t staticVersion() const { return staticVersion_; }
+    // Physics steps run so far.
+    uint64_t stepCount() const { return stepCount_; }
+    // Contacts (trigger and solid) touching now.
+    size_t touchingCount() const { return touches_.size(); }
+
+    b2World& world() { return *world_; }
+
+    // --- EngineSystem --------------------------------------------------------------
+    void physicsStep(float dt) override;
+    void sceneUnloading(Scene& scene) override;
+    void sceneLoaded(Scene& scene) override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    class Listener;
+    class Filter;
+
+    struct Touch {
+        Collider* a;
+        Collider* b;
+        uint32_t serialA, serialB;
+        b2Contact* contact;  // valid while the touch is recorded; null if unknown
+        bool trigger;
+        bool announced;      // its begin hooks have been handed out
+    };
+    enum class Kind : uint8_t { Begin, Stay, End };
+    struct Event {
+        Kind kind;
+        bool trigger;
+        Collider* a;
+        Collider* b;
+        uint32_t serialA, serialB;
+        uint64_t key;
+    };
+    struct RawEvent {
+        bool begin;
+        Collider* a;
+        Collider* b;
+        b2Contact* contact;
+    };
+
+    static uint64_t pairKey(uint32_t a, uint32_t b) {
+        return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
+    }
+    uint32_t nextSerial() { return ++serial_; }
+    void syncTransformsToBodies();
+    void syncBodiesToTransforms();
+    void gatherEvents(std::vector<Event>& out);
+    void dispatch(std::vector<Event>& events);
+    void deliver(const Event& e);
+    void deliverSide(const Event& e, Collider& self, Collider& other);
+    void removeTouch(size_t index);
+    // A collider is leaving the world: end its contacts (outside the Box2D step).
+    void colliderLeaving(Collider& c, bool runHooks);
+    void staticChanged() { ++staticVersion_; }
+    void refilterAll();
+    void registerCollider(Collider& c) { colliders_.push_back(&c); }
+    void unregisterCollider(Collider& c);
+    void registerBody(Rigidbody& r) { rigidbodies_.push_back(&r); }
+    void unregisterBody(Rigidbody& r);
+
+    Engine* engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    uint32_t matrix_[kLayerCount];
+    uint32_t serial_ = 0;
+    uint64_t staticVersion_ = 1;
+    uint64_t stepCount_ = 0;
+    float stepLength_ = 0.02f;
+    bool dispatching_ = false;
+    bool unloading_ = false;
+    std::vector<RawEvent> raw_;
+    std::vector<Touch> touches_;
+    std::unordered_map<uint64_t, size_t> touchIndex_;
+    std::vector<Event> events_;     // reused between steps
+    std::vector<Event> lateEnds_;   // ends caused by hooks during dispatch
+    std::vector<Collider*> colliders_;   // every collider that knows this world
+    std::vector<Rigidbody*> rigidbodies_;
+};
+
+}  // namespace engine

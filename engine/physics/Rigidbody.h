@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class b2Body;
+
+namespace engine {
+
+class Collider;
+class Physics;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+// How addForce applies its vector.
+enum class ForceMode {
+    Force,    // newtons, acting through the whole of the next physics step only
+    Impulse,  // newton-seconds, changing the velocity at once
+};
+
+// One Box2D body. Its object's transform and the body stay in step both ways: setting the
+// transform moves the body before the next physics step, and after every step the
+// transform follows the body. Colliders on the object or on its children (that have no
+// body of their own) become this body's fixtures.
+//
+// The settings below may be set before the component loads (scene set-up) or at any
+// time later through their setters. Angles are degrees, counter-clockwise.
+class Rigidbody final : public Component {
+public:
+    BodyType type = BodyType::Dynamic;
+    float mass = 1.0f;              // kilograms, whatever the colliders' size
+    float linearDrag = 0.0f;        // Box2D linear damping, 1/s
+    float angularDrag = 0.05f;      // Box2D angular damping, 1/s
+    bool fixedRotation = false;     // the body never turns by itself
+    bool bullet = false;            // continuous collision against dynamic bodies too
+
+    ~Rigidbody() override;
+
+    void setType(BodyType t);
+    void setMass(float kilograms);
+    void setLinearDrag(float d);
+    void setAngularDrag(float d);
+    void setFixedRotation(bool f);
+    void setBullet(bool b);
+
+    // World position of the body.
+    Vec2 position() const;
+    // Teleports the body (and its object) there now.
+    void setPosition(Vec2 p);
+    // Moves the body to p within the next physics step, colliding on the way: for that one
+    // step the body gets the velocity that carries it to p (drag set aside), and its
+    // previous velocity is given back after the step. The last call before a step wins.
+    void moveTo(Vec2 p);
+    bool hasMoveTarget() const { return hasMoveTarget_; }
+
+    float rotation() const;            // degrees
+    void setRotation(float degrees);   // turns the body (and its object) now
+
+    Vec2 velocity() const;                     // world units per second
+    void setVelocity(Vec2 v);
+    float angularVelocity() const;             // degrees per second
+    void setAngularVelocity(float degreesPerSecond);
+
+    void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
+    void addImpulse(Vec2 impulse) { addForce(impulse, ForceMode::Impulse); }
+    void addTorque(float torque, ForceMode mode = ForceMode::Force);
+
+    // The Box2D body while the component is enabled and a Physics service exists.
+    b2Body* body() const { return body_; }
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class Collider;
+    friend class Physics;
+    void createBody();
+    void destroyBody(bool quietly);
+    void applySettings();
+    void applyMass();
+    // Pushes a transform set by game code into the body.
+    void pullTransform() const;
+
+    Physics* physics_ = nullptr;
+    b2Body* body_ = nullptr;
+    mutable uint64_t syncedVersion_ = 0;
+    std::vector<Collider*> colliders_;
+    Vec2 pendingVelocity_;
+    float pendingAngularVelocity_ = 0.0f;
+    Vec2 moveTarget_;
+    bool hasMoveTarget_ = false;
+    // Kept across a moveTo step.
+    Vec2 savedVelocity_;
+    bool restoreAfterStep_ = false;
+};
+
+}  // namespace engine
