@@ -1,0 +1,200 @@
+// World drawing: tint, sorting, replacing and clearing sprites, mirroring, pivot and
+// rotation, the view, and the order of world, interface and overlay.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RenderFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+using rendertest::solidImage;
+
+namespace {
+
+class RendererTest : public rendertest::RenderFixture {
+protected:
+    // A 10 × 10 pixel picture shown as one world unit.
+    static SpritePtr square(uint8_t r, uint8_t g, uint8_t b, Vec2 pivot = {0.5f, 0.5f}) {
+        return makeSprite(makeTexture(solidImage(10, 10, r, g, b)), 10.0f, pivot);
+    }
+    static SpriteRenderer& addSprite(Scene& s, const char* name, SpritePtr sprite, Vec2 at = {}) {
+        GameObject& o = s.createObject(name);
+        o.setPosition(at);
+        return o.addComponent<SpriteRenderer>(std::move(sprite));
+    }
+};
+
+TEST_F(RendererTest, TintMultipliesTheSpriteAndOnlyItsRectangleIsCovered) {
+    show([](Scene& s) { addSprite(s, "a", square(255, 255, 255)).setColor({1.0f, 0.0f, 0.0f, 1.0f}); });
+    EXPECT_EQ(pixel(100, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(95, 45), (Rgb{255, 0, 0}));   // top-left pixel of the unit square
+    EXPECT_EQ(pixel(104, 54), (Rgb{255, 0, 0}));  // bottom-right
+    EXPECT_EQ(pixel(94, 50), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(105, 50), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(100, 44), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, HalfAlphaTintBlendsWithWhatIsBelow) {
+    show([](Scene& s) { addSprite(s, "a", square(255, 255, 255)).setColor({1.0f, 1.0f, 1.0f, 0.5f}); });
+    Rgb p = pixel(100, 50);
+    EXPECT_NEAR(p.r, 128, 2);
+    EXPECT_EQ(p.r, p.g);
+}
+
+// The sprite that ends on top of two overlapping ones, for each way of ordering them.
+struct SortCase {
+    const char* name;
+    int layerA, orderA, layerB, orderB;
+    bool bOnTop;  // B is created after A
+};
+
+class SortingTest : public RendererTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortingTest, HigherLayerThenHigherOrderThenLaterObjectIsOnTop) {
+    const SortCase c = GetParam();
+    show([&](Scene& s) {
+        auto& a = addSprite(s, "a", square(255, 0, 0));
+        a.sortingLayer = c.layerA;
+        a.sortingOrder = c.orderA;
+        auto& b = addSprite(s, "b", square(0, 0, 255));
+        b.sortingLayer = c.layerB;
+        b.sortingOrder = c.orderB;
+    });
+    EXPECT_EQ(pixel(100, 50), c.bOnTop ? (Rgb{0, 0, 255}) : (Rgb{255, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SortingTest,
+                         ::testing::Values(SortCase{"SameEverything", 0, 0, 0, 0, true},
+                                           SortCase{"LayerBeatsCreation", 1, 0, 0, 0, false},
+                                           SortCase{"LayerBeatsOrder", 0, 50, 1, -50, true},
+                                           SortCase{"OrderWithinLayer", 0, 2, 0, 1, false},
+                                           SortCase{"NegativeLayerBelow", -1, 0, 0, 0, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RendererTest, ClearedSpriteDrawsNothingAndAReplacementDrawsAtOnce) {
+    SpriteRenderer* sr = nullptr;
+    show([&](Scene& s) { sr = &addSprite(s, "a", square(255, 0, 0)); });
+    ASSERT_EQ(pixel(100, 50), (Rgb{255, 0, 0}));
+    sr->setSprite(nullptr);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(100, 50), (Rgb{0, 0, 0}));
+    sr->setSprite(square(0, 255, 0));
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(100, 50), (Rgb{0, 255, 0}));
+}
+
+TEST_F(RendererTest, InactiveObjectsAndDisabledSpritesAreNotDrawn) {
+    SpriteRenderer* a = nullptr;
+    SpriteRenderer* b = nullptr;
+    show([&](Scene& s) {
+        a = &addSprite(s, "a", square(255, 0, 0), {-3, 0});
+        b = &addSprite(s, "b", square(0, 255, 0), {3, 0});
+    });
+    a->gameObject().setActive(false);
+    b->setEnabled(false);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(70, 50), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(130, 50), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, FlipAndNegativeScaleMirrorAboutThePivot) {
+    // Left half red, right half blue, hung from its left edge.
+    Image img = solidImage(10, 10, 255, 0, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 5; x < 10; ++x) img.at(x, y)[0] = 0, img.at(x, y)[2] = 255;
+    SpritePtr sprite = makeSprite(makeTexture(img, "halves", false), 10.0f, {0.0f, 0.5f});
+    SpriteRenderer* sr = nullptr;
+    show([&](Scene& s) { sr = &addSprite(s, "a", sprite); });
+    EXPECT_EQ(pixel(101, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(108, 50), (Rgb{0, 0, 255}));
+
+    // Mirrored about the pivot, the picture now lies left of the object, red outermost.
+    sr->flipX = true;
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(98, 50), (Rgb{255, 0, 0})) << "flipX";
+    EXPECT_EQ(pixel(92, 50), (Rgb{0, 0, 255})) << "flipX";
+    EXPECT_EQ(pixel(105, 50), (Rgb{0, 0, 0})) << "flipX";
+
+    sr->flipX = false;
+    sr->gameObject().setLocalScale({-1.0f, 1.0f});
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(98, 50), (Rgb{255, 0, 0})) << "negative scale";
+    EXPECT_EQ(pixel(92, 50), (Rgb{0, 0, 255})) << "negative scale";
+}
+
+TEST_F(RendererTest, RotationIsCounterClockwiseAboutThePivotAndScaleStretches) {
+    // A 2 × 1 unit bar hung from its left end, turned 90°: it must point up (+y, screen −y).
+    SpritePtr bar = makeSprite(makeTexture(solidImage(20, 10, 255, 255, 255)), 10.0f, {0.0f, 0.5f});
+    show([&](Scene& s) {
+        auto& sr = addSprite(s, "bar", bar);
+        sr.gameObject().setRotation(90.0f);
+        sr.gameObject().setLocalScale({2.0f, 1.0f});
+    });
+    EXPECT_EQ(pixel(100, 40), (Rgb{255, 255, 255}));  // 1 unit up
+    EXPECT_EQ(pixel(100, 13), (Rgb{255, 255, 255}));  // 3.7 units up: scale 2 makes it 4 long
+    EXPECT_EQ(pixel(100, 60), (Rgb{0, 0, 0}));        // nothing below the pivot
+    EXPECT_EQ(pixel(110, 45), (Rgb{0, 0, 0}));        // nor to the right
+}
+
+TEST_F(RendererTest, ViewMapsWorldToScreenWithYUpAndBack) {
+    renderer_->setView({{10.0f, -4.0f}, 2.5f});  // 20 px a unit
+    EXPECT_FLOAT_EQ(renderer_->pixelsPerUnit(), 20.0f);
+    Vec2 s = renderer_->worldToScreen({11.0f, -3.0f});
+    EXPECT_FLOAT_EQ(s.x, 120.0f);
+    EXPECT_FLOAT_EQ(s.y, 30.0f);
+    Vec2 w = renderer_->screenToWorld(s);
+    EXPECT_FLOAT_EQ(w.x, 11.0f);
+    EXPECT_FLOAT_EQ(w.y, -3.0f);
+
+    // Sprites follow the view: the square at the view's centre lands mid-screen.
+    show([&](Scene& sc) { addSprite(sc, "a", square(0, 255, 0), {10.0f, -4.0f}); });
+    EXPECT_EQ(pixel(100, 50), (Rgb{0, 255, 0}));
+    EXPECT_EQ(pixel(109, 59), (Rgb{0, 255, 0}));  // 2 units wide now
+}
+
+TEST_F(RendererTest, WorldThenInterfaceThenOverlay) {
+    struct OverlayBox : Component {
+        void onOverlay() override {
+            engine().get<Renderer>().fillRect({150, 0}, {50, 100}, Color{1, 1, 0, 1});
+        }
+    };
+    int id = renderer_->addInterfaceDrawer([](Renderer& r) { r.fillRect({100, 0}, {100, 100}, Color{0, 0, 1, 1}); });
+    show([](Scene& s) {
+        auto& big = s.createObject("world");
+        big.addComponent<SpriteRenderer>(makeSprite(makeTexture(solidImage(200, 100, 255, 0, 0)), 10.0f));
+        big.addComponent<OverlayBox>();
+    });
+    EXPECT_EQ(pixel(50, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(120, 50), (Rgb{0, 0, 255}));
+    EXPECT_EQ(pixel(170, 50), (Rgb{255, 255, 0}));
+
+    renderer_->removeInterfaceDrawer(id);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(120, 50), (Rgb{255, 0, 0}));
+}
+
+TEST_F(RendererTest, ScreenSpaceQuadTurnsAboutItsPivot) {
+    // A 40 × 10 bar with its pivot at its left middle, turned 90° counter-clockwise: up.
+    DrawOptions o;
+    o.tint = Color::white();
+    o.pivot = {0.0f, 0.5f};
+    o.rotation = 90.0f;
+    renderer_->addInterfaceDrawer([&](Renderer& r) { r.fillRect({100, 60}, {40, 10}, o); });
+    show([](Scene&) {});
+    EXPECT_EQ(pixel(100, 30), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(120, 60), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RendererTest, DrawingCanBeSwitchedOffForFramesNobodySees) {
+    show([](Scene& s) { addSprite(s, "a", square(255, 0, 0)); });
+    renderer_->setClearColor(Color{0, 1, 0, 1});
+    renderer_->setDrawingEnabled(false);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(pixel(0, 0), (Rgb{0, 0, 0}));  // untouched since the last drawn frame
+    EXPECT_EQ(renderer_->drawCount(), 1);
+}
+
+}  // namespace
