@@ -1,0 +1,129 @@
+// Body operations: transforms and bodies in step, moveTo, forces and impulses.
+#include "PhysicsFixture.h"
+
+using namespace testphys;
+
+TEST_F(PhysicsTest, TransformAndBodyFollowEachOther) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) { o = &ball(s, "o", {1, 2}, 0.5f); });
+    auto* rb = o->getComponent<Rigidbody>();
+    EXPECT_EQ(rb->position(), (Vec2{1, 2}));
+
+    // Game code moves the object: the body is there before the next step.
+    o->setPosition({5, 5});
+    o->setRotation(90.0f);
+    EXPECT_EQ(rb->position(), (Vec2{5, 5}));
+    EXPECT_NEAR(rb->rotation(), 90.0f, 1e-4f);
+
+    // The body moves: the transform follows after the step.
+    rb->setVelocity({10, 0});
+    rb->setAngularDrag(0.0f);
+    rb->setAngularVelocity(180.0f);
+    step();
+    EXPECT_NEAR(o->position().x, 5.2f, 1e-4f);
+    EXPECT_NEAR(o->rotation(), 90.0f + 3.6f, 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity(), 180.0f, 0.5f);
+}
+
+TEST_F(PhysicsTest, MoveToReachesTheTargetInOneStepAndKeepsTheVelocity) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) { o = &ball(s, "o", {0, 0}, 0.5f); });
+    auto* rb = o->getComponent<Rigidbody>();
+    rb->setLinearDrag(5.0f);  // drag must not stop it short
+    rb->moveTo({0.1f, -0.05f});
+    step();
+    EXPECT_NEAR(o->position().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(o->position().y, -0.05f, 1e-5f);
+    EXPECT_EQ(rb->velocity(), (Vec2{0, 0}));
+    step();
+    EXPECT_NEAR(o->position().x, 0.1f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, MoveToStillCollides) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) {
+        box(s, "wall", {1, 0}, {0.2f, 4});
+        o = &ball(s, "o", {0, 0}, 0.4f);
+        o->addComponent<HookLog>(log, "o");
+    });
+    auto* rb = o->getComponent<Rigidbody>();
+    for (int i = 0; i < 20; ++i) {
+        rb->moveTo(rb->position() + Vec2{0.1f, 0});
+        step();
+    }
+    EXPECT_LT(o->position().x, 0.5f + 0.01f);
+    EXPECT_GT(o->position().x, 0.45f);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "o.contactBegin:wall");
+}
+
+TEST_F(PhysicsTest, ImpulseActsAtOnceAndForceForOneStep) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) {
+        o = &ball(s, "o", {0, 0}, 0.5f);
+        o->getComponent<Rigidbody>()->mass = 2.0f;
+    });
+    auto* rb = o->getComponent<Rigidbody>();
+    rb->addImpulse({4, 0});
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
+    rb->addForce({0, 100});
+    step();
+    EXPECT_NEAR(rb->velocity().y, 100.0f * Time::kPhysicsStep / 2.0f, 1e-4f);
+    step();  // the force was for one step only
+    EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ColliderAddedBeforeItsBodyMovesOntoTheBody) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) {
+        o = &s.createObject("o");
+        o->addComponent<Collider>().setCircle(0.5f);
+        o->addComponent<Rigidbody>();
+        GameObject& child = s.createObject("child", o);
+        child.setLocalPosition({2, 0});
+        child.addComponent<Collider>().setCircle(0.25f);
+    });
+    auto* rb = o->getComponent<Rigidbody>();
+    EXPECT_EQ(rb->colliders().size(), 2u);
+    rb->setVelocity({0, 5});
+    step(10);
+    // The child's collider went with the body.
+    auto hits = physics.overlapCircle({2, 1}, 0.1f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->gameObject().name(), "child");
+
+    // Without the body the colliders stay in the world as static ones.
+    rb->setEnabled(false);
+    EXPECT_EQ(rb->colliders().size(), 0u);
+    EXPECT_TRUE(o->getComponent<Collider>()->attached());
+    EXPECT_EQ(o->getComponent<Collider>()->attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, SettingsBeforeLoadAndAfterAgree) {
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    load([&](Scene& s) {
+        a = &ball(s, "a", {0, 0}, 0.5f);
+        a->getComponent<Rigidbody>()->linearDrag = 2.0f;
+        a->getComponent<Rigidbody>()->mass = 3.0f;
+        b = &ball(s, "b", {0, 5}, 0.5f);
+    });
+    b->getComponent<Rigidbody>()->setLinearDrag(2.0f);
+    b->getComponent<Rigidbody>()->setMass(3.0f);
+    for (auto* o : {a, b}) o->getComponent<Rigidbody>()->addImpulse({3, 0});
+    step(10);
+    EXPECT_FLOAT_EQ(a->position().x, b->position().x);
+    EXPECT_LT(a->getComponent<Rigidbody>()->velocity().x, 1.0f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyIsNotPushed) {
+    GameObject* k = nullptr;
+    load([&](Scene& s) {
+        k = &ball(s, "k", {0, 0}, 0.5f, false, BodyType::Kinematic);
+        GameObject& d = ball(s, "d", {-2, 0}, 0.5f);
+        d.getComponent<Rigidbody>()->setVelocity({10, 0});
+    });
+    step(20);
+    EXPECT_EQ(k->position(), (Vec2{0, 0}));
+}
