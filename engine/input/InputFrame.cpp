@@ -1,0 +1,188 @@
+#include "engine/input/InputFrame.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// %.9g is enough digits for any float to read back bit for bit.
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+template <class T>
+void appendList(std::string& out, const char* name, const std::vector<T>& values) {
+    if (values.empty()) return;
+    out += ' ';
+    out += name;
+    out += '=';
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(values[i]);
+    }
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return out;
+}
+
+bool readFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool readInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || end != s.c_str() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+template <class T>
+bool readList(const std::string& name, const std::string& value, std::vector<T>& out, std::string& why) {
+    out.clear();
+    for (auto& part : split(value, ',')) {
+        long long v = 0;
+        if (!readInt(part, v)) {
+            why = "'" + name + "' holds '" + part + "', which is not a whole number";
+            return false;
+        }
+        out.push_back(static_cast<T>(v));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string formatInputFrame(const InputFrame& f) {
+    std::string out = "f";
+    appendList(out, "k", f.keysHeld);
+    appendList(out, "kt", f.keysTapped);
+    appendList(out, "b", f.buttonsHeld);
+    appendList(out, "bt", f.buttonsTapped);
+    std::string axes;
+    for (int i = 0; i < kGamepadAxes; ++i)
+        if (f.gamepadAxes[i] != 0.0f) axes += (axes.empty() ? "" : ",") + std::to_string(i) + ":" + num(f.gamepadAxes[i]);
+    if (!axes.empty()) out += " a=" + axes;
+    out += " m=" + num(f.mouse.x) + "," + num(f.mouse.y);
+    if (!f.pointers.empty()) {
+        out += " p=";
+        for (size_t i = 0; i < f.pointers.size(); ++i) {
+            const PointerState& p = f.pointers[i];
+            if (i) out += ';';
+            std::string flags;
+            if (p.held) flags += 'h';
+            if (p.pressed) flags += 'p';
+            if (p.released) flags += 'r';
+            if (p.touch) flags += 't';
+            out += std::to_string(p.id) + ":" + num(p.position.x) + ":" + num(p.position.y) + ":" + flags;
+        }
+    }
+    if (f.handheld) out += " h=1";
+    return out;
+}
+
+bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
+    f = InputFrame{};
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word) || word != "f") {
+        why = "a frame line must start with 'f'";
+        return false;
+    }
+    while (in >> word) {
+        size_t eq = word.find('=');
+        if (eq == std::string::npos) {
+            why = "'" + word + "' is not name=value";
+            return false;
+        }
+        std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+        if (name == "k") {
+            if (!readList(name, value, f.keysHeld, why)) return false;
+        } else if (name == "kt") {
+            if (!readList(name, value, f.keysTapped, why)) return false;
+        } else if (name == "b") {
+            if (!readList(name, value, f.buttonsHeld, why)) return false;
+        } else if (name == "bt") {
+            if (!readList(name, value, f.buttonsTapped, why)) return false;
+        } else if (name == "a") {
+            for (auto& part : split(value, ',')) {
+                auto kv = split(part, ':');
+                long long axis = -1;
+                float v = 0;
+                if (kv.size() != 2 || !readInt(kv[0], axis) || axis < 0 || axis >= kGamepadAxes || !readFloat(kv[1], v) ||
+                    v < -1.0f || v > 1.0f) {
+                    why = "gamepad axis '" + part + "' is not axis:value with an axis 0 to " +
+                          std::to_string(kGamepadAxes - 1) + " and a value -1 to 1";
+                    return false;
+                }
+                f.gamepadAxes[axis] = v;
+            }
+        } else if (name == "m") {
+            auto xy = split(value, ',');
+            if (xy.size() != 2 || !readFloat(xy[0], f.mouse.x) || !readFloat(xy[1], f.mouse.y)) {
+                why = "mouse position '" + value + "' is not x,y";
+                return false;
+            }
+        } else if (name == "p") {
+            for (auto& part : split(value, ';')) {
+                auto fields = split(part, ':');
+                PointerState p;
+                long long id = -1;
+                if (fields.size() != 4 || !readInt(fields[0], id) || id < 0 || id > 1000000 ||
+                    !readFloat(fields[1], p.position.x) || !readFloat(fields[2], p.position.y)) {
+                    why = "pointer '" + part + "' is not id:x:y:flags";
+                    return false;
+                }
+                p.id = static_cast<int>(id);
+                for (char c : fields[3]) {
+                    switch (c) {
+                        case 'h': p.held = true; break;
+                        case 'p': p.pressed = true; break;
+                        case 'r': p.released = true; break;
+                        case 't': p.touch = true; break;
+                        default:
+                            why = std::string("pointer flag '") + c + "' is not one of h, p, r, t";
+                            return false;
+                    }
+                }
+                f.pointers.push_back(p);
+            }
+        } else if (name == "h") {
+            if (value != "0" && value != "1") {
+                why = "'h' must be 0 or 1";
+                return false;
+            }
+            f.handheld = value == "1";
+        } else {
+            why = "unknown field '" + name + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

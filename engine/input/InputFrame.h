@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+// A key, as SDL's key code (SDLK_a, SDLK_LEFT, ...): what the key means, not where it sits.
+using KeyCode = int32_t;
+
+// Gamepad axes kept per frame: SDL_CONTROLLER_AXIS_LEFTX up to TRIGGERRIGHT.
+inline constexpr int kGamepadAxes = 6;
+
+// One pointer in one frame: the mouse (id 0) or a finger (id 1 and up).
+struct PointerState {
+    int id = 0;
+    Vec2 position{};        // output pixels, origin top-left, y down
+    bool held = false;      // down at the end of the frame
+    bool pressed = false;   // went down during the frame
+    bool released = false;  // went up during the frame (a tap has pressed and released)
+    bool touch = false;     // a finger, not the mouse
+
+    bool operator==(const PointerState&) const = default;
+};
+
+// Everything the input devices said in one frame. This is what a recording holds, one line
+// a frame, so a replay sees exactly what the recorded run saw.
+struct InputFrame {
+    std::vector<KeyCode> keysHeld;    // sorted
+    std::vector<KeyCode> keysTapped;  // sorted; pressed and released since the last frame
+    std::vector<int> buttonsHeld;     // gamepad buttons, sorted
+    std::vector<int> buttonsTapped;
+    float gamepadAxes[kGamepadAxes] = {};  // −1 to 1, before any dead zone
+    Vec2 mouse{};                          // the mouse's last position
+    std::vector<PointerState> pointers;    // mouse first, then fingers by id
+    bool handheld = false;                 // the device kind at this frame
+
+    bool operator==(const InputFrame&) const = default;
+};
+
+// The first line of a recording.
+inline constexpr const char* kInputRecordingHeader = "deadtown-input 1";
+
+// One frame as one line (no newline). Floats are written so they read back exactly.
+std::string formatInputFrame(const InputFrame& frame);
+// Reads a line written by formatInputFrame. False with `why` saying what is wrong.
+bool parseInputFrame(const std::string& line, InputFrame& frame, std::string& why);
+
+}  // namespace engine
