@@ -1,0 +1,234 @@
+#include "engine/nav/NavGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+#include <box2d/box2d.h>
+
+namespace engine {
+
+namespace {
+
+bool isWall(const b2Fixture* f) { return !f->IsSensor() && f->GetBody()->GetType() == b2_staticBody; }
+
+struct Open {
+    float f;
+    int cell;
+    bool operator>(const Open& o) const { return f > o.f || (f == o.f && cell > o.cell); }
+};
+using OpenQueue = std::priority_queue<Open, std::vector<Open>, std::greater<Open>>;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+}  // namespace
+
+void NavGrid::build(const b2World& world, const NavGridSettings& s) {
+    cellSize_ = s.cellSize > 0.0f ? s.cellSize : 0.5f;
+    Vec2 lo = s.boundsMin, hi = s.boundsMax;
+    if (lo == Vec2{} && hi == Vec2{}) {
+        bool any = false;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (!isWall(f)) continue;
+                const b2AABB& bb = f->GetAABB(0);
+                if (!any) {
+                    lo = {bb.lowerBound.x, bb.lowerBound.y};
+                    hi = {bb.upperBound.x, bb.upperBound.y};
+                    any = true;
+                } else {
+                    lo = {std::min(lo.x, bb.lowerBound.x), std::min(lo.y, bb.lowerBound.y)};
+                    hi = {std::max(hi.x, bb.upperBound.x), std::max(hi.y, bb.upperBound.y)};
+                }
+            }
+        lo -= Vec2{s.margin, s.margin};
+        hi += Vec2{s.margin, s.margin};
+    }
+    origin_ = lo;
+    width_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cellSize_)));
+    height_ = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / cellSize_)));
+    blocked_.assign(static_cast<size_t>(width_) * height_, 0);
+
+    const float r = std::max(s.clearance, cellSize_ * 0.5f);
+    b2CircleShape disc;
+    disc.m_radius = r;
+    disc.m_p.SetZero();
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!isWall(f)) continue;
+            // Only cells near the wall's box can be touched by it.
+            const b2AABB& bb = f->GetAABB(0);
+            int x0 = std::max(0, static_cast<int>(std::floor((bb.lowerBound.x - r - origin_.x) / cellSize_)));
+            int y0 = std::max(0, static_cast<int>(std::floor((bb.lowerBound.y - r - origin_.y) / cellSize_)));
+            int x1 = std::min(width_ - 1, static_cast<int>(std::floor((bb.upperBound.x + r - origin_.x) / cellSize_)));
+            int y1 = std::min(height_ - 1, static_cast<int>(std::floor((bb.upperBound.y + r - origin_.y) / cellSize_)));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    int c = y * width_ + x;
+                    if (blocked_[c]) continue;
+                    Vec2 p = cellCenter(c);
+                    b2Transform xf(b2Vec2(p.x, p.y), b2Rot(0.0f));
+                    if (b2TestOverlap(&disc, 0, f->GetShape(), 0, xf, b->GetTransform())) blocked_[c] = 1;
+                }
+        }
+}
+
+int NavGrid::cellAt(Vec2 p) const {
+    int x = static_cast<int>(std::floor((p.x - origin_.x) / cellSize_));
+    int y = static_cast<int>(std::floor((p.y - origin_.y) / cellSize_));
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return y * width_ + x;
+}
+
+Vec2 NavGrid::cellCenter(int cell) const {
+    int x = cell % width_, y = cell / width_;
+    return {origin_.x + (x + 0.5f) * cellSize_, origin_.y + (y + 0.5f) * cellSize_};
+}
+
+int NavGrid::nearestOpen(int cell) const {
+    if (!blocked_[cell]) return cell;
+    std::vector<uint8_t> seen(blocked_.size(), 0);
+    std::vector<int> queue{cell};
+    seen[cell] = 1;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        int c = queue[i];
+        if (!blocked_[c]) return c;
+        int x = c % width_, y = c / width_;
+        const int nx[4] = {x + 1, x - 1, x, x};
+        const int ny[4] = {y, y, y + 1, y - 1};
+        for (int k = 0; k < 4; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= width_ || ny[k] >= height_) continue;
+            int n = ny[k] * width_ + nx[k];
+            if (!seen[n]) {
+                seen[n] = 1;
+                queue.push_back(n);
+            }
+        }
+    }
+    return -1;
+}
+
+bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
+    // Walk every cell the segment passes through (Amanatides and Woo).
+    auto fx = [&](float v) { return (v - origin_.x) / cellSize_; };
+    auto fy = [&](float v) { return (v - origin_.y) / cellSize_; };
+    float x0 = fx(a.x), y0 = fy(a.y), x1 = fx(b.x), y1 = fy(b.y);
+    int x = static_cast<int>(std::floor(x0)), y = static_cast<int>(std::floor(y0));
+    int xe = static_cast<int>(std::floor(x1)), ye = static_cast<int>(std::floor(y1));
+    auto open = [&](int cx, int cy) {
+        if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_) return true;  // outside: no walls known
+        return blocked_[cy * width_ + cx] == 0;
+    };
+    float dx = x1 - x0, dy = y1 - y0;
+    int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    float tdx = dx != 0 ? std::fabs(1.0f / dx) : kInf;
+    float tdy = dy != 0 ? std::fabs(1.0f / dy) : kInf;
+    float tx = dx != 0 ? (dx > 0 ? (x + 1 - x0) : (x0 - x)) * tdx : kInf;
+    float ty = dy != 0 ? (dy > 0 ? (y + 1 - y0) : (y0 - y)) * tdy : kInf;
+    const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
+    for (int i = 0; i <= maxSteps; ++i) {
+        if (!open(x, y)) return false;
+        if (x == xe && y == ye) return true;
+        if (std::fabs(tx - ty) < 1e-6f) {
+            // Through a corner: both cells beside it must be open too.
+            if (!open(x + sx, y) || !open(x, y + sy)) return false;
+            x += sx;
+            y += sy;
+            tx += tdx;
+            ty += tdy;
+        } else if (tx < ty) {
+            x += sx;
+            tx += tdx;
+        } else {
+            y += sy;
+            ty += tdy;
+        }
+    }
+    return open(xe, ye);
+}
+
+std::vector<Vec2> NavGrid::findPath(Vec2 from, Vec2 to) const {
+    std::vector<Vec2> path;
+    if (empty()) return path;
+    int start = nearestOpen(cellAt(from));
+    int goal = nearestOpen(cellAt(to));
+    if (start < 0 || goal < 0) return path;
+    const int gx = goal % width_, gy = goal / width_;
+    auto h = [&](int c) {
+        // Octile distance: exact on an open grid, so A* stays optimal.
+        int ddx = std::abs(c % width_ - gx), ddy = std::abs(c / width_ - gy);
+        return static_cast<float>(std::max(ddx, ddy)) + 0.41421356f * static_cast<float>(std::min(ddx, ddy));
+    };
+    std::vector<float> g(blocked_.size(), kInf);
+    std::vector<int> came(blocked_.size(), -1);
+    OpenQueue open;
+    g[start] = 0.0f;
+    open.push({h(start), start});
+    while (!open.empty()) {
+        Open top = open.top();
+        open.pop();
+        int c = top.cell;
+        if (c == goal) break;
+        if (top.f > g[c] + h(c) + 1e-4f) continue;  // a stale entry
+        forNeighbours(c, [&](int n, float cost) {
+            float ng = g[c] + cost;
+            if (ng < g[n]) {
+                g[n] = ng;
+                came[n] = c;
+                open.push({ng + h(n), n});
+            }
+        });
+    }
+    if (g[goal] == kInf) return path;
+    for (int c = goal; c != -1; c = came[c]) path.push_back(cellCenter(c));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void FlowField::build(const NavGrid& grid, int targetCell) {
+    target_ = targetCell;
+    const size_t n = static_cast<size_t>(grid.cellCount());
+    cost_.assign(n, kInf);
+    next_.assign(n, -1);
+    if (targetCell < 0) return;
+    // Dijkstra outward from the target.
+    OpenQueue open;
+    cost_[targetCell] = 0.0f;
+    open.push({0.0f, targetCell});
+    while (!open.empty()) {
+        Open top = open.top();
+        open.pop();
+        if (top.f > cost_[top.cell]) continue;
+        grid.forNeighbours(top.cell, [&](int nb, float step) {
+            float c = top.f + step;
+            if (c < cost_[nb]) {
+                cost_[nb] = c;
+                // Moves are symmetric: the way back from nb is the cell we came from.
+                next_[nb] = top.cell;
+                open.push({c, nb});
+            }
+        });
+    }
+    // An agent pressed against a wall can stand in a blocked cell: lead it out to the best
+    // open cell beside it.
+    const int w = grid.width(), h = grid.height();
+    for (int c = 0; c < grid.cellCount(); ++c) {
+        if (!grid.blocked(c)) continue;
+        int x = c % w, y = c / w;
+        float best = kInf;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                int nb = ny * w + nx;
+                if (!grid.blocked(nb) && cost_[nb] < best) {
+                    best = cost_[nb];
+                    next_[c] = nb;
+                }
+            }
+    }
+}
+
+}  // namespace engine

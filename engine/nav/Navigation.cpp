@@ -1,0 +1,83 @@
+#include "engine/nav/Navigation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+Navigation::Navigation(Engine& engine, NavGridSettings settings) : engine_(&engine), settings_(settings) {
+    engine.provide<Navigation>(this);
+    engine.addSystem(this);
+}
+
+Navigation::~Navigation() {
+    engine_->removeSystem(this);
+    if (engine_->find<Navigation>() == this) engine_->provide<Navigation>(nullptr);
+}
+
+void Navigation::setSettings(const NavGridSettings& settings) {
+    settings_ = settings;
+    gridDirty_ = true;
+}
+
+const NavGrid& Navigation::grid() {
+    Physics* physics = engine_->find<Physics>();
+    if (!physics) return grid_;
+    if (gridDirty_ || physics->staticVersion() != gridStaticVersion_) {
+        grid_.build(physics->world(), settings_);
+        gridStaticVersion_ = physics->staticVersion();
+        gridDirty_ = false;
+        ++gridBuilds_;
+    }
+    return grid_;
+}
+
+const FlowField& Navigation::fieldFor(const GameObject& target) {
+    const NavGrid& g = grid();
+    Field& f = fields_[target.id()];
+    int cell = g.empty() ? -1 : g.cellAt(target.position());
+    if (f.gridBuild != gridBuilds_ || f.targetCell != cell || !f.target) {
+        if (!f.target) {
+            // A new target: forget the fields of targets that are gone.
+            std::erase_if(fields_, [&](auto& kv) { return kv.first != target.id() && !kv.second.target; });
+            f.target = ObjectRef(const_cast<GameObject*>(&target));
+        }
+        f.targetCell = cell;
+        f.gridBuild = gridBuilds_;
+        f.field.build(g, cell < 0 ? -1 : g.nearestOpen(cell));
+        ++fieldBuilds_;
+    }
+    return f.field;
+}
+
+Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) {
+    Vec2 goal = target.position();
+    const NavGrid& g = grid();
+    if (g.empty() || g.lineClear(from, goal)) return goal;
+    const FlowField& field = fieldFor(target);
+    int c = g.cellAt(from);
+    int n = field.next(c);
+    if (n < 0) {
+        // Deep inside a wall's margin or cut off: head for open ground, else straight on.
+        int open = g.nearestOpen(c);
+        return open >= 0 && open != c ? g.cellCenter(open) : goal;
+    }
+    // Look a few cells ahead so the agent cuts across the grid instead of zig-zagging.
+    Vec2 aim = g.cellCenter(n);
+    for (int i = 0; i < 4; ++i) {
+        int nn = field.next(n);
+        if (nn < 0) break;
+        Vec2 p = g.cellCenter(nn);
+        if (!g.lineClear(from, p)) break;
+        aim = p;
+        n = nn;
+    }
+    return aim;
+}
+
+void Navigation::sceneUnloading(Scene&) {
+    fields_.clear();
+    gridDirty_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/nav/NavGrid.h"
+
+namespace engine {
+
+// Path-finding for the loaded scene: an engine service and system. It keeps one NavGrid
+// made from the physics world's static solid colliders (rebuilt when they change) and one
+// FlowField per target object, rebuilt only when that target enters another cell and
+// shared by every agent heading for it. Constructing it provides it to the engine and
+// adds it as a system; it must die before the engine.
+class Navigation final : public EngineSystem {
+public:
+    explicit Navigation(Engine& engine, NavGridSettings settings = {});
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+    ~Navigation() override;
+
+    const NavGridSettings& settings() const { return settings_; }
+    // Takes effect at the next use of the grid.
+    void setSettings(const NavGridSettings& settings);
+
+    // The grid, rebuilt first if the walls changed. Empty without a Physics service.
+    const NavGrid& grid();
+    // The field toward `target`, rebuilt first if the target changed cell.
+    const FlowField& fieldFor(const GameObject& target);
+    // Where an agent at `from` should head next to reach `target`: the target itself when
+    // the way there is clear, else a cell centre a few cells along the field.
+    Vec2 nextWaypoint(Vec2 from, const GameObject& target);
+
+    // How many times a flow field / the grid has been built: for tests and benchmarks.
+    uint64_t fieldBuilds() const { return fieldBuilds_; }
+    uint64_t gridBuilds() const { return gridBuilds_; }
+
+    void sceneUnloading(Scene& scene) override;
+
+private:
+    struct Field {
+        ObjectRef target;
+        int targetCell = -1;  // the cell the target stood in (before moving to an open one)
+        uint64_t gridBuild = 0;
+        FlowField field;
+    };
+
+    Engine* engine_;
+    NavGridSettings settings_;
+    NavGrid grid_;
+    uint64_t gridStaticVersion_ = 0;
+    bool gridDirty_ = true;
+    uint64_t gridBuilds_ = 0;
+    uint64_t fieldBuilds_ = 0;
+    std::unordered_map<uint64_t, Field> fields_;
+};
+
+}  // namespace engine

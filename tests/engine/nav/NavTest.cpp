@@ -1,0 +1,188 @@
+// Path-finding: the grid from walls, the shared flow field, and agents that follow it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kAgentLayer = 8;
+
+class NavTest : public ::testing::Test {
+protected:
+    void load(std::function<void(Scene&)> build) {
+        engine.scenes().add(0, std::move(build));
+        engine.loadSceneNow(0);
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.frame(Time::kPhysicsStep);
+    }
+    static GameObject& wall(Scene& s, Vec2 from, Vec2 to) {  // an axis-aligned wall 0.5 thick
+        GameObject& o = s.createObject("wall");
+        o.setPosition((from + to) * 0.5f);
+        Vec2 d = to - from;
+        o.addComponent<Collider>().setBox({std::fabs(d.x) + 0.5f, std::fabs(d.y) + 0.5f});
+        return o;
+    }
+    static GameObject& agent(Scene& s, Vec2 at, GameObject& target, float speed = 4.0f) {
+        GameObject& o = s.createObject("agent");
+        o.setPosition(at);
+        o.setLayer(kAgentLayer);
+        auto& rb = o.addComponent<Rigidbody>();
+        rb.fixedRotation = true;
+        o.addComponent<Collider>().setCircle(0.3f);
+        auto& a = o.addComponent<NavAgent>();
+        a.speed = speed;
+        a.acceleration = 20.0f;
+        a.target = target;
+        return o;
+    }
+    // A cup around (0, 0) open toward -x; the target waits behind its bottom.
+    void cupScene(Scene& s) {
+        wall(s, {2, -3}, {2, 3});
+        wall(s, {-2, 3}, {2, 3});
+        wall(s, {-2, -3}, {2, -3});
+        target = &s.createObject("target");
+        target->setPosition({6, 0});
+    }
+
+    Engine engine;
+    Physics physics{engine};
+    Navigation nav{engine, NavGridSettings{0.5f, 0.35f, 1.0f, {-10, -10}, {10, 10}}};
+    GameObject* target = nullptr;
+};
+
+TEST_F(NavTest, AgentReachesATargetBehindAUShapedWall) {
+    GameObject* a = nullptr;
+    load([&](Scene& s) {
+        cupScene(s);
+        a = &agent(s, {0, 0}, *target);
+    });
+    float best = 1e9f;
+    for (int i = 0; i < 500 && best > 0.3f; ++i) {
+        step();
+        best = std::min(best, Vec2::distance(a->position(), target->position()));
+    }
+    EXPECT_LE(best, 0.3f);
+    EXPECT_EQ(nav.fieldBuilds(), 1u);  // the target never moved
+}
+
+TEST_F(NavTest, WithoutTheGridAnAgentStallsInTheCup) {
+    // The control for the test above: heading straight, the cup holds the agent.
+    engine.provide<Navigation>(nullptr);
+    GameObject* a = nullptr;
+    load([&](Scene& s) {
+        cupScene(s);
+        a = &agent(s, {0, 0}, *target);
+    });
+    step(500);
+    EXPECT_LT(a->position().x, 2.0f);
+}
+
+TEST_F(NavTest, SwitchedOffAgentLeavesItsBodyAlone) {
+    GameObject* a = nullptr;
+    load([&](Scene& s) {
+        cupScene(s);
+        a = &agent(s, {-5, 0}, *target);
+    });
+    auto* agentC = a->getComponent<NavAgent>();
+    agentC->setEnabled(false);
+    step(50);
+    EXPECT_EQ(a->position(), (Vec2{-5, 0}));
+
+    // Whatever the game does with the body stands.
+    a->getComponent<Rigidbody>()->setVelocity({0, 1});
+    step(50);
+    EXPECT_NEAR(a->position().x, -5.0f, 1e-4f);
+    EXPECT_NEAR(a->position().y, 1.0f, 1e-3f);
+
+    agentC->setEnabled(true);
+    step(20);
+    EXPECT_GT(Vec2::distance(a->position(), {-5, 1}), 0.5f);
+}
+
+TEST_F(NavTest, OneFieldPerTargetRebuiltOnlyWhenTheTargetChangesCell) {
+    load([&](Scene& s) {
+        cupScene(s);
+        target->setPosition({6.1f, 0.1f});
+        for (int i = 0; i < 5; ++i) agent(s, {-5, -2.0f + i}, *target);
+    });
+    step(10);
+    EXPECT_EQ(nav.fieldBuilds(), 1u);
+    target->setPosition({6.3f, 0.4f});  // same 0.5-unit cell
+    step(10);
+    EXPECT_EQ(nav.fieldBuilds(), 1u);
+    target->setPosition({6.6f, 0.4f});  // the next cell
+    step(10);
+    EXPECT_EQ(nav.fieldBuilds(), 2u);
+}
+
+TEST_F(NavTest, GridFollowsTheWalls) {
+    GameObject* gate = nullptr;
+    load([&](Scene& s) {
+        cupScene(s);
+        gate = &wall(s, {-2, -3}, {-2, 3});  // closes the cup
+    });
+    const NavGrid& g = nav.grid();
+    EXPECT_TRUE(g.blocked(g.cellAt({2, 0})));
+    EXPECT_FALSE(g.blocked(g.cellAt({0, 0})));
+    EXPECT_TRUE(g.findPath({0, 0}, {6, 0}).empty());
+
+    gate->setActive(false);
+    auto path = nav.grid().findPath({0, 0}, {6, 0});
+    ASSERT_FALSE(path.empty());
+    for (Vec2 p : path) EXPECT_FALSE(nav.grid().blocked(nav.grid().cellAt(p)));
+    EXPECT_EQ(nav.gridBuilds(), 2u);
+    EXPECT_FALSE(nav.grid().lineClear({0, 0}, {6, 0}));
+    EXPECT_TRUE(nav.grid().lineClear({-5, -5}, {5, -5}));
+}
+
+TEST_F(NavTest, FiveHundredAgentsInAHundredByHundredLevelAllReachThePlayer) {
+    nav.setSettings(NavGridSettings{1.0f, 0.35f, 0.0f, {0, 0}, {100, 100}});
+    physics.setLayerCollision(kAgentLayer, kAgentLayer, false);
+    std::vector<GameObject*> agents;
+    GameObject* player = nullptr;
+    load([&](Scene& s) {
+        wall(s, {0, 0}, {100, 0});
+        wall(s, {0, 100}, {100, 100});
+        wall(s, {0, 0}, {0, 100});
+        wall(s, {100, 0}, {100, 100});
+        // Long walls with gaps at alternate ends: a zig-zag maze between the agents and the player.
+        for (int i = 1; i <= 4; ++i) {
+            float y = 20.0f * i;
+            if (i % 2) wall(s, {0, y}, {85, y});
+            else wall(s, {15, y}, {100, y});
+        }
+        player = &s.createObject("player");
+        player->setPosition({50, 90});
+        auto& rb = player->addComponent<Rigidbody>();
+        rb.type = BodyType::Static;
+        player->addComponent<Collider>().setCircle(0.4f);
+        for (int i = 0; i < 500; ++i) {
+            Vec2 at{3.0f + (i % 50) * 1.9f, 3.0f + (i / 50) * 1.5f};
+            agents.push_back(&agent(s, at, *player, 8.0f));
+        }
+    });
+    std::vector<bool> reached(agents.size(), false);
+    size_t count = 0;
+    for (int i = 0; i < 3000 && count < agents.size(); ++i) {
+        step();
+        for (size_t k = 0; k < agents.size(); ++k)
+            if (!reached[k] && Vec2::distance(agents[k]->position(), player->position()) < 1.0f) {
+                reached[k] = true;
+                ++count;
+            }
+    }
+    EXPECT_EQ(count, agents.size());
+    EXPECT_EQ(nav.fieldBuilds(), 1u);
+}
+
+}  // namespace
