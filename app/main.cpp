@@ -1,6 +1,7 @@
 // The deadtown executable: reads the command line, opens the preference store, builds the
 // scene table and runs the chosen platform.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,10 +12,29 @@
 #include "app/Report.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/scenes/SceneTable.h"
 
 namespace {
+
+// The window icon: a gun sight in blood red on a dark ground, 32 × 32.
+engine::Image windowIcon() {
+    engine::Image img(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            bool sight = (d > 10.0f && d < 13.0f) || (d < 2.5f) ||
+                         ((std::fabs(dx) < 1.0f || std::fabs(dy) < 1.0f) && d > 5.0f && d < 15.0f);
+            uint8_t* p = img.at(x, y);
+            p[0] = sight ? 200 : 30;
+            p[1] = sight ? 20 : 34;
+            p[2] = sight ? 20 : 30;
+            p[3] = d < 15.5f ? 255 : 0;
+        }
+    return img;
+}
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "deadtown: %s\nTry 'deadtown --help' for the list of flags.\n", message.c_str());
@@ -49,13 +69,15 @@ int main(int argc, char** argv) {
     engine->setPrefs(std::move(opened.store));
 
     std::unique_ptr<engine::Platform> platform;
+    engine::PlatformOptions platformOptions = cl.platform;
+    platformOptions.title = "Dead Town";
+    platformOptions.icon = windowIcon();
     if (cl.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
-        std::fprintf(stderr, "deadtown: this build has no window yet; use --headless --frames N\n");
-        return 1;
+        platform = std::make_unique<engine::WindowPlatform>();
     }
-    if (!platform->init(*engine, cl.platform, error)) {
+    if (!platform->init(*engine, platformOptions, error)) {
         std::fprintf(stderr, "deadtown: %s\n", error.c_str());
         return 1;
     }
@@ -63,6 +85,10 @@ int main(int argc, char** argv) {
     int frames = platform->run();
 
     int status = 0;
+    if (!platform->runError().empty()) {
+        std::fprintf(stderr, "deadtown: %s\n", platform->runError().c_str());
+        status = 1;
+    }
     if (!cl.reportPath.empty()) {
         std::ofstream out(cl.reportPath, std::ios::binary | std::ios::trunc);
         out << buildReport(*engine, frames);

@@ -1,8 +1,13 @@
 #include "engine/platform/HeadlessPlatform.h"
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
+
+HeadlessPlatform::~HeadlessPlatform() { shutdown(); }
 
 bool HeadlessPlatform::init(Engine& engine, const PlatformOptions& options, std::string& error) {
     if (options.fps <= 0) {
@@ -11,14 +16,55 @@ bool HeadlessPlatform::init(Engine& engine, const PlatformOptions& options, std:
     }
     engine_ = &engine;
     options_ = options;
+    if (!options.screenshotPath.empty()) {
+        // No display is needed or wanted, whatever the environment says.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = "--screenshot: cannot start SDL's offscreen video driver: " + sdlError();
+            return false;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow("offscreen", 0, 0, options.width, options.height, SDL_WINDOW_HIDDEN);
+        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_) {
+            error = "--screenshot: cannot make an offscreen software renderer: " + sdlError();
+            return false;
+        }
+    }
+    if (!services_.create(engine, options, sdl_, /*soundDevice=*/false, error)) return false;
+    if (Renderer* r = services_.renderer()) r->setDrawingEnabled(false);
     return true;
 }
 
 int HeadlessPlatform::run() {
     const double dt = 1.0 / options_.fps;
+    Renderer* renderer = services_.renderer();
     int n = 0;
-    for (; n < options_.frames; ++n) engine_->frame(dt);
+    for (; n < options_.frames; ++n) {
+        if (renderer && n == options_.frames - 1) renderer->setDrawingEnabled(true);
+        engine_->frame(dt);
+    }
+    if (renderer) {
+        // Zero frames asked for: show the scene as it loaded.
+        if (n == 0) {
+            renderer->setDrawingEnabled(true);
+            renderer->render();
+        }
+        std::string error;
+        if (!renderer->saveScreenshot(options_.screenshotPath, error)) runError_ = error;
+        renderer->setDrawingEnabled(false);
+    }
     return n;
+}
+
+void HeadlessPlatform::shutdown() {
+    services_.destroy();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr;
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/Image.h"
+
 namespace engine {
 
 class Engine;
@@ -14,6 +16,10 @@ struct PlatformOptions {
     std::string recordPath;         // write each frame's input
     std::string replayPath;         // play recorded input back instead of the devices
     bool touch = false;             // act as a handheld (touch) device
+    std::string title;              // window title
+    Image icon;                     // window icon; empty: a plain one
+    int width = 1280;               // window (or headless picture) size in pixels
+    int height = 720;
 };
 
 // Runs the engine's frame loop against a clock and (for a window) real devices. A platform
@@ -27,6 +33,12 @@ public:
     virtual int run() = 0;
     // Tears down what init made while the engine still holds its scene.
     virtual void shutdown() {}
+    // What run() could not do that was asked of it (a screenshot that could not be
+    // written); empty when all went well.
+    const std::string& runError() const { return runError_; }
+
+protected:
+    std::string runError_;
 };
 
 }  // namespace engine

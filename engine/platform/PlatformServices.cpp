@@ -1,0 +1,62 @@
+#include "engine/platform/PlatformServices.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+std::string sdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? e : "unknown SDL error";
+}
+
+PlatformServices::PlatformServices() = default;
+PlatformServices::~PlatformServices() { destroy(); }
+
+bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SDL_Renderer* sdl, bool soundDevice,
+                              std::string& error) {
+    engine_ = &engine;
+
+    input_ = std::make_unique<Input>();
+    input_->install(engine);
+    if (options.touch) input_->forceHandheld(true);
+    if (!options.replayPath.empty() && !input_->startReplay(options.replayPath, error)) return false;
+    if (!options.recordPath.empty() && !input_->startRecording(options.recordPath, error)) return false;
+    // The interface system is installed here, after input, once engine/ui has one.
+
+    physics_ = std::make_unique<Physics>(engine);  // installs itself
+
+    AudioOptions ao;
+    ao.openDevice = soundDevice;
+    audio_ = std::make_unique<Audio>(ao);
+    audio_->install(engine);
+    if (soundDevice && !audio_->hasDevice())
+        SDL_Log("no sound: %s", audio_->deviceError().c_str());  // the game plays on, silent
+
+    if (sdl) {
+        renderer_ = std::make_unique<Renderer>(sdl);
+        renderer_->install(engine);
+    } else {
+        fonts_ = std::make_unique<FontCache>();
+        engine.provide<FontCache>(fonts_.get());
+    }
+    return true;
+}
+
+void PlatformServices::destroy() {
+    // Each service leaves the engine in its destructor.
+    renderer_.reset();
+    if (fonts_ && engine_ && engine_->find<FontCache>() == fonts_.get()) engine_->provide<FontCache>(nullptr);
+    fonts_.reset();
+    audio_.reset();
+    physics_.reset();
+    input_.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/platform/WindowPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+// A plain icon for when the game gives none: a ring around a dot.
+Image plainIcon() {
+    Image img(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float d = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
+            uint8_t* p = img.at(x, y);
+            bool ring = d > 11.0f && d < 15.0f;
+            bool dot = d < 4.0f;
+            p[0] = ring || dot ? 230 : 40;
+            p[1] = p[2] = ring || dot ? 230 : 40;
+            p[3] = d < 15.5f ? 255 : 0;
+        }
+    return img;
+}
+
+}  // namespace
+
+WindowPlatform::~WindowPlatform() { shutdown(); }
+
+bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::string& error) {
+    engine_ = &engine;
+    options_ = options;
+    // Let the desktop compositor keep running while we are up (SDL turns it off by default).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A touch should not also count as a mouse click: Input takes touches as themselves.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = "cannot open a window: " + sdlError() + " (no display? try --headless --frames N)";
+        return false;
+    }
+    sdlStarted_ = true;
+    const char* title = options.title.empty() ? "game" : options.title.c_str();
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = "cannot open a window: " + sdlError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+
+    Image icon = options.icon.empty() ? plainIcon() : options.icon;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+    }
+
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        error = "cannot draw in the window: " + sdlError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    if (!services_.create(engine, options, sdl_, /*soundDevice=*/true, error)) return false;
+    updateCoordinateMapping();
+    return true;
+}
+
+int WindowPlatform::addEventListener(EventListener listener) {
+    int id = nextListenerId_++;
+    listeners_.push_back(Listener{id, std::move(listener)});
+    return id;
+}
+
+void WindowPlatform::removeEventListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+bool WindowPlatform::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowPlatform::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen()) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    updateCoordinateMapping();
+}
+
+void WindowPlatform::updateCoordinateMapping() {
+    Input* input = services_.input();
+    Renderer* renderer = services_.renderer();
+    if (!input || !renderer || !window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    input->setCoordinateMapping({static_cast<float>(w), static_cast<float>(h)}, renderer->outputSize());
+}
+
+void WindowPlatform::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_KEYDOWN: {
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const auto sc = e.key.keysym.scancode;
+        if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+            // The window's own keys: the game never sees them.
+            if (!e.key.repeat) setFullscreen(!fullscreen());
+            return;
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateCoordinateMapping(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    // Focus loss reaches Input here as a window event: it lets go of what was held. Input
+    // also opens the gamepads as they are plugged in.
+    if (Input* input = services_.input()) input->handleEvent(e);
+    for (auto& l : listeners_) l.fn(e);
+}
+
+int WindowPlatform::run() {
+    Renderer* renderer = services_.renderer();
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double minFrame = options_.fps > 0 ? 1.0 / options_.fps : 0.0;
+    int n = 0;
+    bool saved = false;
+    auto screenshot = [&] {
+        std::string error;
+        if (!renderer->saveScreenshot(options_.screenshotPath, error)) runError_ = error;
+        saved = true;
+    };
+    while (!quit_ && (options_.frames == 0 || n < options_.frames)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (quit_) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+        last = now;
+        engine_->frame(dt);
+        ++n;
+        if (!options_.screenshotPath.empty() && n == options_.frames) screenshot();
+        SDL_RenderPresent(sdl_);
+
+        // Without vsync (or while minimised, when presenting does not wait) hold the frame
+        // rate down rather than spin a core.
+        if (!vsync_ || minimized_) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            double rest = (minimized_ ? std::max(minFrame, 1.0 / 30.0) : minFrame) - spent;
+            if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        }
+    }
+    // Closed before the frame count (or none given): draw the state it was closed in.
+    if (!options_.screenshotPath.empty() && !saved) {
+        renderer->render();
+        screenshot();
+    }
+    return n;
+}
+
+void WindowPlatform::shutdown() {
+    services_.destroy();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr;
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+}  // namespace engine
