@@ -1,0 +1,287 @@
+#include "game/content/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float smooth(float t) { return t * t * (3 - 2 * t); }
+}  // namespace
+
+Color hex(uint32_t rgb, float alpha) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+}
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Color shade(Color c, float f) {
+    if (f <= 1) return {c.r * f, c.g * f, c.b * f, c.a};
+    return mix(c, Color{1, 1, 1, c.a}, clamp01(f - 1));
+}
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+Paint radial(float cx, float cy, float r, Color inner, Color outer) {
+    return [=](float x, float y) { return mix(inner, outer, std::min(1.0f, std::hypot(x - cx, y - cy) / r)); };
+}
+
+namespace shape {
+
+Sdf circle(float cx, float cy, float r) {
+    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+}
+
+Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
+    const float c = std::cos(angleDeg * kPi / 180), s = std::sin(angleDeg * kPi / 180);
+    return [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float u = dx * c + dy * s, v = -dx * s + dy * c;
+        // Distance scaled by the gradient: close to true distance near the edge.
+        const float k = std::hypot(u / rx, v / ry);
+        if (k < 1e-6f) return -std::min(rx, ry);
+        const float g = std::hypot(u / (rx * rx), v / (ry * ry));
+        return (k - 1) * k / std::max(g, 1e-6f);
+    };
+}
+
+Sdf box(float cx, float cy, float hw, float hh, float radius, float angleDeg) {
+    const float c = std::cos(angleDeg * kPi / 180), s = std::sin(angleDeg * kPi / 180);
+    return [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float u = std::fabs(dx * c + dy * s) - (hw - radius);
+        const float v = std::fabs(-dx * s + dy * c) - (hh - radius);
+        const float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f));
+        return outside + std::min(std::max(u, v), 0.0f) - radius;
+    };
+}
+
+Sdf capsule(float x0, float y0, float x1, float y1, float r) {
+    return [=](float x, float y) {
+        const float px = x - x0, py = y - y0, bx = x1 - x0, by = y1 - y0;
+        const float len2 = bx * bx + by * by;
+        const float h = len2 > 0 ? clamp01((px * bx + py * by) / len2) : 0.0f;
+        return std::hypot(px - bx * h, py - by * h) - r;
+    };
+}
+
+Sdf polygon(std::vector<float> xy) {
+    return [xy = std::move(xy)](float x, float y) {
+        const size_t n = xy.size() / 2;
+        float d = 1e9f;
+        bool inside = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+            const float ex = xj - xi, ey = yj - yi, wx = x - xi, wy = y - yi;
+            const float len2 = ex * ex + ey * ey;
+            const float h = len2 > 0 ? clamp01((wx * ex + wy * ey) / len2) : 0.0f;
+            d = std::min(d, std::hypot(wx - ex * h, wy - ey * h));
+            if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi)) inside = !inside;
+        }
+        return inside ? -d : d;
+    };
+}
+
+Sdf ring(float cx, float cy, float r, float halfWidth) {
+    return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth; };
+}
+
+Sdf star(float cx, float cy, float outer, float inner, int points) {
+    std::vector<float> xy;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = -kPi / 2 + i * kPi / points;
+        const float r = (i % 2 == 0) ? outer : inner;
+        xy.push_back(cx + r * std::cos(a));
+        xy.push_back(cy + r * std::sin(a));
+    }
+    return polygon(std::move(xy));
+}
+
+Sdf arc(float cx, float cy, float r, float halfWidth, float a0, float a1) {
+    const float span = std::fmod(std::fmod(a1 - a0, 360.0f) + 360.0f, 360.0f);
+    const float mid = (a0 + span / 2) * kPi / 180, half = span / 2 * kPi / 180;
+    const float ex0 = cx + r * std::cos(a0 * kPi / 180), ey0 = cy + r * std::sin(a0 * kPi / 180);
+    const float ex1 = cx + r * std::cos((a0 + span) * kPi / 180), ey1 = cy + r * std::sin((a0 + span) * kPi / 180);
+    return [=](float x, float y) {
+        float a = std::atan2(y - cy, x - cx) - mid;
+        a = std::remainder(a, 2 * kPi);
+        if (std::fabs(a) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth;
+        return std::min(std::hypot(x - ex0, y - ey0), std::hypot(x - ex1, y - ey1)) - halfWidth;
+    };
+}
+
+Sdf blob(float cx, float cy, float r, float amount, uint32_t seed) {
+    float phase[6], amp[6];
+    Rng rng(seed);
+    for (int k = 0; k < 6; ++k) {
+        phase[k] = rng.range(0, 2 * kPi);
+        amp[k] = rng.range(0.4f, 1.0f) / (1 + k * 0.5f);
+    }
+    return [=](float x, float y) {
+        const float a = std::atan2(y - cy, x - cx);
+        float w = 0, norm = 0;
+        for (int k = 0; k < 6; ++k) {
+            w += amp[k] * std::sin((k + 2) * a + phase[k]);
+            norm += amp[k];
+        }
+        return std::hypot(x - cx, y - cy) - r * (1 + amount * w / norm);
+    };
+}
+
+Sdf unite(Sdf a, Sdf b) {
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+Sdf subtract(Sdf a, Sdf m) {
+    return [a = std::move(a), m = std::move(m)](float x, float y) { return std::max(a(x, y), -m(x, y)); };
+}
+Sdf intersect(Sdf a, Sdf b) {
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
+}
+Sdf grow(Sdf a, float by) {
+    return [a = std::move(a), by](float x, float y) { return a(x, y) - by; };
+}
+
+}  // namespace shape
+
+float hashNoise(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / 16777215.0f;
+}
+
+float valueNoise(float x, float y, float scale, uint32_t seed) {
+    const float fx = x / scale, fy = y / scale;
+    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    const float tx = smooth(fx - ix), ty = smooth(fy - iy);
+    const float a = hashNoise(ix, iy, seed), b = hashNoise(ix + 1, iy, seed);
+    const float c = hashNoise(ix, iy + 1, seed), d = hashNoise(ix + 1, iy + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+uint64_t Rng::next() {
+    // splitmix64
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+float Rng::uniform() { return static_cast<float>(next() >> 40) / 16777216.0f; }
+
+Canvas::Canvas(int width, int height) : image_(width, height) {}
+
+void Canvas::blendPixel(int x, int y, Color c, float coverage) {
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+    const float sa = clamp01(c.a * coverage);
+    if (sa <= 0) return;
+    uint8_t* p = image_.at(x, y);
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    auto ch = [&](int i, float sc) {
+        const float dc = p[i] / 255.0f;
+        const float oc = (sc * sa + dc * da * (1 - sa)) / oa;
+        p[i] = static_cast<uint8_t>(std::lround(clamp01(oc) * 255));
+    };
+    ch(0, c.r);
+    ch(1, c.g);
+    ch(2, c.b);
+    p[3] = static_cast<uint8_t>(std::lround(clamp01(oa) * 255));
+}
+
+void Canvas::fill(const Sdf& sdf, Color c) {
+    fill(sdf, [c](float, float) { return c; });
+}
+
+void Canvas::fill(const Sdf& sdf, const Paint& paint) {
+    for (int y = 0; y < image_.height; ++y)
+        for (int x = 0; x < image_.width; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float cov = clamp01(0.5f - sdf(px, py));
+            if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+        }
+}
+
+void Canvas::paintOver(const Sdf& sdf, Color c) {
+    for (int y = 0; y < image_.height; ++y)
+        for (int x = 0; x < image_.width; ++x) {
+            uint8_t* p = image_.at(x, y);
+            if (p[3] == 0) continue;
+            const float cov = clamp01(0.5f - sdf(x + 0.5f, y + 0.5f)) * c.a;
+            if (cov <= 0) continue;
+            for (int i = 0; i < 3; ++i) {
+                const float sc = i == 0 ? c.r : (i == 1 ? c.g : c.b);
+                p[i] = static_cast<uint8_t>(std::lround((p[i] / 255.0f * (1 - cov) + sc * cov) * 255));
+            }
+        }
+}
+
+void Canvas::draw(const engine::Image& src, int ox, int oy, float opacity) {
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const uint8_t* s = src.at(x, y);
+            if (s[3] == 0) continue;
+            blendPixel(ox + x, oy + y, Color{s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f, s[3] / 255.0f}, opacity);
+        }
+}
+
+namespace {
+// Puts the picture over a layer of single-colour alpha `under`.
+void composeOver(engine::Image& img, const std::vector<float>& under, Color c) {
+    engine::Image top = img;
+    Canvas base(img.width, img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) base.blendPixel(x, y, c, under[static_cast<size_t>(y) * img.width + x]);
+    base.draw(top, 0, 0);
+    img = base.take();
+}
+}  // namespace
+
+void Canvas::outline(Color c, float width) {
+    const int w = image_.width, h = image_.height, r = static_cast<int>(std::ceil(width)) + 1;
+    std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float best = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    const float sa = image_.at(sx, sy)[3] / 255.0f;
+                    if (sa <= best) continue;
+                    const float falloff = clamp01(width + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)));
+                    best = std::max(best, sa * falloff);
+                }
+            a[static_cast<size_t>(y) * w + x] = best;
+        }
+    composeOver(image_, a, c);
+}
+
+void Canvas::shadow(float dx, float dy, float blur, float opacity) {
+    const int w = image_.width, h = image_.height;
+    std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), t(a.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = static_cast<int>(std::lround(x - dx)), sy = static_cast<int>(std::lround(y - dy));
+            if (sx >= 0 && sy >= 0 && sx < w && sy < h) a[static_cast<size_t>(y) * w + x] = image_.at(sx, sy)[3] / 255.0f;
+        }
+    // Three box blurs approximate a gaussian.
+    const int r = std::max(1, static_cast<int>(std::lround(blur / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float s = 0;
+                for (int k = -r; k <= r; ++k) s += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
+                t[static_cast<size_t>(y) * w + x] = s / (2 * r + 1);
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float s = 0;
+                for (int k = -r; k <= r; ++k) s += t[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
+                a[static_cast<size_t>(y) * w + x] = s / (2 * r + 1) * (pass == 2 ? opacity : 1.0f);
+            }
+    }
+    composeOver(image_, a, Color{0.02f, 0.02f, 0.04f, 1});
+}
+
+}  // namespace content

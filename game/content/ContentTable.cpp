@@ -1,0 +1,140 @@
+#include "game/content/ContentTable.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/content/Canvas.h"
+#include "game/content/Generators.h"
+
+namespace content {
+
+namespace {
+
+struct Tables {
+    std::vector<SpriteDef> sprites;
+    std::vector<SoundDef> sounds;
+    std::vector<TileDef> tiles;
+    Tables() {
+        detail::addSprites(sprites);
+        detail::addTiles(sprites, tiles);
+        detail::addInterface(sprites);
+        detail::addSounds(sounds);
+        detail::addSongs(sounds);
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+}  // namespace
+
+const std::vector<SpriteDef>& spriteTable() { return tables().sprites; }
+const std::vector<SoundDef>& soundTable() { return tables().sounds; }
+const std::vector<TileDef>& tileTable() { return tables().tiles; }
+
+const SpriteDef* findSprite(const std::string& name) {
+    for (auto& d : spriteTable())
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+const SoundDef* findSound(const std::string& name) {
+    for (auto& d : soundTable())
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+std::vector<std::string> animationFrames(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (int i = 0;; ++i) {
+        std::string n = prefix + "_" + std::to_string(i);
+        if (!findSprite(n)) break;
+        out.push_back(std::move(n));
+    }
+    return out;
+}
+
+std::vector<std::string> songNames() {
+    std::vector<std::string> out;
+    for (auto& d : soundTable())
+        if (d.song) out.push_back(d.name);
+    return out;
+}
+
+engine::Image makeSprite(const std::string& name) {
+    const SpriteDef* d = findSprite(name);
+    if (!d) {
+        std::fprintf(stderr, "content: no sprite is named \"%s\"\n", name.c_str());
+        std::abort();
+    }
+    return d->make();
+}
+
+engine::AudioClip makeSound(const std::string& name) {
+    const SoundDef* d = findSound(name);
+    if (!d) {
+        std::fprintf(stderr, "content: no sound is named \"%s\"\n", name.c_str());
+        std::abort();
+    }
+    engine::AudioClip c = d->make();
+    c.name = name;
+    return c;
+}
+
+engine::Image makeTileset() {
+    const auto& tiles = tileTable();
+    const int rows = static_cast<int>((tiles.size() + kTilesetColumns - 1) / kTilesetColumns);
+    Canvas sheet(kTilesetColumns * kTileSize, rows * kTileSize);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        engine::Image tile = makeSprite(tiles[i].name);
+        const int x = static_cast<int>(i % kTilesetColumns) * kTileSize;
+        const int y = static_cast<int>(i / kTilesetColumns) * kTileSize;
+        // Copied, not blended: a tile's own pixels go into the sheet unchanged.
+        for (int ty = 0; ty < kTileSize && ty < tile.height; ++ty)
+            for (int tx = 0; tx < kTileSize && tx < tile.width; ++tx)
+                for (int k = 0; k < 4; ++k) sheet.image().at(x + tx, y + ty)[k] = tile.at(tx, ty)[k];
+    }
+    return sheet.take();
+}
+
+const engine::Image& Library::sprite(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) it = sprites_.emplace(name, makeSprite(name)).first;
+    return it->second;
+}
+
+engine::AudioClipPtr Library::sound(const std::string& name) {
+    auto it = sounds_.find(name);
+    if (it == sounds_.end()) it = sounds_.emplace(name, std::make_shared<engine::AudioClip>(makeSound(name))).first;
+    return it->second;
+}
+
+Library& Library::shared() {
+    static Library library;
+    return library;
+}
+
+uint64_t hashBytes(const void* data, size_t size, uint64_t h) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t hashImage(const engine::Image& image) {
+    uint64_t h = hashBytes(&image.width, sizeof image.width);
+    h = hashBytes(&image.height, sizeof image.height, h);
+    return hashBytes(image.pixels.data(), image.pixels.size(), h);
+}
+
+uint64_t hashClip(const engine::AudioClip& clip) {
+    uint64_t h = hashBytes(&clip.sampleRate, sizeof clip.sampleRate);
+    return hashBytes(clip.samples.data(), clip.samples.size() * sizeof(int16_t), h);
+}
+
+}  // namespace content
