@@ -1,0 +1,155 @@
+// What the platforms provide and how the window reacts to its events. The window runs on
+// SDL's offscreen video driver here (the test environment sets it), so no display is needed.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/WindowPlatform.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+class FrameCounter final : public Component {
+public:
+    void onFrame() override { ++frames; }
+    int frames = 0;
+};
+
+TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAsked) {
+    Engine engine;
+    FrameCounter* counter = nullptr;
+    engine.scenes().add(0, [&](Scene& s) { counter = &s.createObject("c").addComponent<FrameCounter>(); });
+    HeadlessPlatform platform;
+    PlatformOptions o;
+    o.frames = 12;
+    o.fps = 30;
+    std::string error;
+    ASSERT_TRUE(platform.init(engine, o, error)) << error;
+    EXPECT_NE(engine.find<Input>(), nullptr);
+    EXPECT_NE(engine.find<Physics>(), nullptr);
+    EXPECT_NE(engine.find<Audio>(), nullptr);
+    EXPECT_NE(engine.find<FontCache>(), nullptr);
+    EXPECT_EQ(engine.find<Renderer>(), nullptr);
+    engine.loadSceneNow(0);
+    EXPECT_EQ(platform.run(), 12);
+    EXPECT_EQ(counter->frames, 12);
+    EXPECT_NEAR(engine.time().time(), 12.0 / 30.0, 1e-9);
+    platform.shutdown();
+    EXPECT_EQ(engine.find<Input>(), nullptr);
+    EXPECT_EQ(engine.find<FontCache>(), nullptr);
+}
+
+TEST(HeadlessPlatformTest, BadReplayFileFailsInitNamingIt) {
+    Engine engine;
+    HeadlessPlatform platform;
+    PlatformOptions o;
+    o.frames = 1;
+    o.replayPath = "/no/such/replay.txt";
+    std::string error;
+    EXPECT_FALSE(platform.init(engine, o, error));
+    EXPECT_NE(error.find("/no/such/replay.txt"), std::string::npos) << error;
+}
+
+class WindowPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.scenes().add(0, [](Scene&) {});
+        PlatformOptions o;
+        o.frames = 1;
+        o.title = "test window";
+        o.width = 320;
+        o.height = 180;
+        std::string error;
+        ASSERT_TRUE(platform.init(engine, o, error)) << error;
+        engine.loadSceneNow(0);
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        e.key.windowID = 1;
+        return e;
+    }
+    // Runs one more frame of the window loop.
+    void frame() { platform.run(); }
+
+    Engine engine;
+    WindowPlatform platform;
+};
+
+TEST_F(WindowPlatformTest, WindowHasItsTitleAndServicesAndEventsReachListeners) {
+    EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "test window");
+    ASSERT_NE(engine.find<Renderer>(), nullptr);
+    EXPECT_NE(engine.find<Input>(), nullptr);
+    Vec2 out = engine.get<Renderer>().outputSize();
+    EXPECT_EQ(out.x, 320.0f);
+    EXPECT_EQ(out.y, 180.0f);
+
+    std::vector<Uint32> seen;
+    int id = platform.addEventListener([&](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN) seen.push_back(e.key.keysym.sym);
+    });
+    push(key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A));
+    frame();
+    EXPECT_EQ(seen, (std::vector<Uint32>{SDLK_a}));
+    EXPECT_TRUE(engine.get<Input>().keyHeld(SDLK_a));
+    platform.removeEventListener(id);
+    push(key(SDL_KEYDOWN, SDLK_d, SDL_SCANCODE_D));
+    frame();
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(WindowPlatformTest, LosingFocusLetsGoOfHeldKeysAndTheLoopGoesOn) {
+    push(key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT));
+    frame();
+    ASSERT_FLOAT_EQ(engine.get<Input>().axis("Horizontal"), -1.0f);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    const int64_t before = engine.time().frameCount();
+    frame();
+    EXPECT_EQ(engine.time().frameCount(), before + 1);
+    EXPECT_FLOAT_EQ(engine.get<Input>().axis("Horizontal"), 0.0f);
+    EXPECT_FALSE(engine.get<Input>().keyHeld(SDLK_LEFT));
+}
+
+TEST_F(WindowPlatformTest, FullScreenKeysAreTheWindowsOwn) {
+    std::vector<Uint32> seen;
+    platform.addEventListener([&](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN) seen.push_back(e.key.keysym.sym);
+    });
+    push(key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11));
+    push(key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT));
+    frame();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(engine.get<Input>().keyHeld(SDLK_F11));
+    EXPECT_FALSE(engine.get<Input>().keyHeld(SDLK_RETURN));
+    // Enter without Alt is the game's.
+    push(key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN));
+    frame();
+    EXPECT_TRUE(engine.get<Input>().keyHeld(SDLK_RETURN));
+}
+
+TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheLoop) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_EQ(platform.run(), 0);
+}
+
+}  // namespace
