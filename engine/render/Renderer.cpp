@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ImageIO.h"
 
@@ -68,7 +69,7 @@ void Renderer::render() {
     ++renderCount_;
     drawCount_ = 0;
     inFrame_ = true;
-    frameView_ = view_;
+    frameView_ = liveView();
     SDL_SetRenderDrawColor(sdl_, channel(clearColor_.r), channel(clearColor_.g), channel(clearColor_.b),
                            channel(clearColor_.a));
     SDL_RenderClear(sdl_);
@@ -218,7 +219,25 @@ void Renderer::fillCircle(Vec2 center, float radius, Color color) {
 
 // --- world space -----------------------------------------------------------------------
 
-View Renderer::view() const { return inFrame_ ? frameView_ : view_; }
+View Renderer::view() const { return inFrame_ ? frameView_ : liveView(); }
+
+View Renderer::liveView() const {
+    if (engine_ && engine_->hasScene())
+        if (const Camera* cam = Camera::main(engine_->scene())) {
+            CameraView v = cam->view();
+            return View{v.center, v.orthographicSize};
+        }
+    return view_;
+}
+
+void Renderer::beginFrame() {
+    // The camera's viewport mapping needs the screen's shape before anyone asks this frame.
+    if (engine_ && engine_->hasScene())
+        if (Camera* cam = Camera::main(engine_->scene())) {
+            Vec2 out = outputSize();
+            cam->setScreenSize(out.x, out.y);
+        }
+}
 
 float Renderer::pixelsPerUnit() const {
     View v = view();

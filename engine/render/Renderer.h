@@ -69,6 +69,8 @@ public:
     // Off: render() draws nothing (a headless run that wants only its last frame).
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
     bool drawingEnabled() const { return drawingEnabled_; }
+    // Tells the main camera the output's shape.
+    void beginFrame() override;
     // Clears and draws world, interface and overlay. Does not present.
     void render() override;
     // The pixels drawn so far this frame.
@@ -100,7 +102,8 @@ public:
     // --- world space -------------------------------------------------------------------
     // The view used when no main camera is installed.
     void setView(const View& view) { view_ = view; }
-    // The view of the frame being drawn: the main camera's (with its shake) or setView's.
+    // The view of the frame being drawn: the main camera's (Camera::main, with its virtual
+    // camera's shake) or, without one, setView's.
     View view() const;
     // Output pixels per world unit at the current view.
     float pixelsPerUnit() const;
@@ -131,6 +134,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;  // render() count of its last draw
     };
+    View liveView() const;
     void drawWorld();
     void releaseUnused();
     void copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,

@@ -7,7 +7,9 @@
 #include "RenderFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VirtualCamera.h"
 
 using namespace engine;
 using rendertest::solidImage;
@@ -153,6 +155,35 @@ TEST_F(RendererTest, ViewMapsWorldToScreenWithYUpAndBack) {
     show([&](Scene& sc) { addSprite(sc, "a", square(0, 255, 0), {10.0f, -4.0f}); });
     EXPECT_EQ(pixel(100, 50), (Rgb{0, 255, 0}));
     EXPECT_EQ(pixel(109, 59), (Rgb{0, 255, 0}));  // 2 units wide now
+}
+
+TEST_F(RendererTest, MainCameraAndItsShakeDecideTheView) {
+    Camera* cam = nullptr;
+    VirtualCamera* rig = nullptr;
+    show([&](Scene& s) {
+        addSprite(s, "a", square(0, 255, 0), {5.0f, 5.0f});
+        GameObject& c = s.createObject("camera");
+        c.setTag(Camera::kMainTag);
+        c.setPosition({5.0f, 5.0f});
+        cam = &c.addComponent<Camera>();
+        cam->orthographicSize = 2.5f;
+        GameObject& r = s.createObject("rig");
+        r.setPosition({5.0f, 5.0f});
+        rig = &r.addComponent<VirtualCamera>();
+    });
+    EXPECT_FLOAT_EQ(cam->aspect(), 2.0f);  // told the output's shape
+    EXPECT_FLOAT_EQ(renderer_->pixelsPerUnit(), 20.0f);
+    EXPECT_EQ(pixel(100, 50), (Rgb{0, 255, 0}));
+    EXPECT_EQ(pixel(85, 50), (Rgb{0, 0, 0}));  // a unit square is 20 px now
+
+    rig->noise().amplitudeGain = 4.0f;
+    engine_.frame(1.0 / 60.0);
+    engine_.frame(1.0 / 60.0);
+    Vec2 shake = rig->shakeOffset();
+    ASSERT_GT(shake.length(), 0.0f);
+    View v = renderer_->view();
+    EXPECT_FLOAT_EQ(v.center.x, 5.0f + shake.x);
+    EXPECT_FLOAT_EQ(v.center.y, 5.0f + shake.y);
 }
 
 TEST_F(RendererTest, WorldThenInterfaceThenOverlay) {
