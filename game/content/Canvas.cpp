@@ -194,11 +194,21 @@ void Canvas::fill(const Sdf& sdf, Color c) {
 }
 
 void Canvas::fill(const Sdf& sdf, const Paint& paint) {
-    for (int y = 0; y < image_.height; ++y)
-        for (int x = 0; x < image_.width; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float cov = clamp01(0.5f - sdf(px, py));
-            if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+    // Shapes are distance bounds, so one test at the centre of a block rules the whole block
+    // out when the shape is far from it (with a wide margin for the shapes whose distance is
+    // only approximate, like ellipses and blobs).
+    constexpr int kBlock = 8;
+    constexpr float kSkip = kBlock * 1.5f + 2.0f;
+    for (int by = 0; by < image_.height; by += kBlock)
+        for (int bx = 0; bx < image_.width; bx += kBlock) {
+            if (sdf(bx + kBlock / 2.0f, by + kBlock / 2.0f) > kSkip) continue;
+            const int ey = std::min(by + kBlock, image_.height), ex = std::min(bx + kBlock, image_.width);
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) {
+                    const float px = x + 0.5f, py = y + 0.5f;
+                    const float cov = clamp01(0.5f - sdf(px, py));
+                    if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+                }
         }
 }
 

@@ -141,7 +141,7 @@ engine::Image zombie(Kind kind, float phase, int attackFrame, float scale = 1.0f
 
     // Head.
     const float hx = cx + 3 * s, hr = (kind == Kind::Red ? 7.0f : 8.0f) * s;
-    if (kind == Kind::Red && !boss) c.fill(star(hx - 1 * s, cy, hr + 4 * s, hr - 1 * s, 9), dark);
+    if (kind == Kind::Red && !boss) c.fill(star(hx - 1 * s, cy, hr + 6 * s, hr - 1 * s, 9), dark);
     c.fill(circle(hx, cy, hr), radial(hx + 2 * s, cy - 2 * s, hr * 1.3f, shade(skin, 1.1f), shade(skin, 0.85f)));
     if (kind == Kind::Green && !boss) {  // helmet
         c.fill(intersect(circle(hx, cy, hr + 1.5f * s), circle(hx - 6 * s, cy, hr + 3 * s)), hex(0x7D8078));
@@ -313,7 +313,7 @@ engine::Image explosion(int k, int n) {
     const float t = static_cast<float>(k) / (n - 1);
     const float smokeR = 20 + 40 * std::sqrt(t);
     const float fireR = 16 + 44 * std::sin(std::min(1.0f, t * 1.6f) * kPi / 2) * (1 - 0.75f * t * t);
-    const float fade = 1 - std::max(0.0f, t - 0.5f) * 2;
+    const float fade = 1 - std::max(0.0f, t - 0.5f) * 1.6f;  // the last frame keeps a wisp
     c.fill(blob(64, 64, smokeR, 0.12f, 40 + k), [=](float x, float y) {
         const float v = valueNoise(x, y, 9, 3);
         return Color{0.22f + 0.1f * v, 0.2f + 0.1f * v, 0.2f + 0.1f * v, 0.75f * fade};
@@ -348,9 +348,9 @@ engine::Image scorch() {
     });
     Rng r(4);
     for (int i = 0; i < 7; ++i) {
-        const float a = r.range(0, 2 * kPi);
-        c.fill(capsule(48 + 10 * std::cos(a), 48 + 10 * std::sin(a), 48 + 42 * std::cos(a), 48 + 42 * std::sin(a), 1.2f),
-               hex(0x050505, 0.8f));
+        const float a = r.range(0, 2 * kPi), len = r.range(22, 34);
+        c.fill(capsule(48 + 8 * std::cos(a), 48 + 8 * std::sin(a), 48 + len * std::cos(a), 48 + len * std::sin(a), 0.8f),
+               hex(0x050505, 0.45f));
     }
     c.paintOver(circle(48, 48, 12), hex(0x3A1F12, 0.6f));
     return c.take();
@@ -384,11 +384,11 @@ engine::Image key() {
 engine::Image gate() {
     Canvas c(128, 48);
     const Color steel = hex(0x6D747C), dark = hex(0x3B4046);
-    c.fill(box(64, 10, 62, 4, 1.5f), steel);
-    c.fill(box(64, 38, 62, 4, 1.5f), steel);
-    for (int k = 0; k < 9; ++k) c.fill(box(8 + k * 14, 24, 2.6f, 18, 1), dark);
-    c.fill(box(64, 24, 13, 13, 3), hex(0xD9A928));  // lock plate: the same gold as the key
-    c.fill(unite(circle(64, 21, 3.5f), polygon({61.5f, 22, 66.5f, 22, 68, 31, 60, 31})), hex(0x1A1A1A));
+    c.fill(box(62, 10, 56, 4, 1.5f), steel);
+    c.fill(box(62, 36, 56, 4, 1.5f), steel);
+    for (int k = 0; k < 9; ++k) c.fill(box(10 + k * 13, 23, 2.6f, 17, 1), dark);
+    c.fill(box(62, 23, 13, 13, 3), hex(0xD9A928));  // lock plate: the same gold as the key
+    c.fill(unite(circle(62, 20, 3.5f), polygon({59.5f, 21, 64.5f, 21, 66, 30, 58, 30})), hex(0x1A1A1A));
     return finish(c, 1.6f, 0.4f);
 }
 

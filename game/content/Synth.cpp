@@ -38,7 +38,7 @@ struct Svf {
     }
 };
 
-float glide(float a, float b, float t) { return b < 0 ? a : a * std::pow(b / a, t); }
+float glide(float a, float b, float t) { return b < 0 || b == a ? a : a * std::pow(b / a, t); }
 
 }  // namespace
 
@@ -48,11 +48,17 @@ void Synth::add(const Layer& l) {
     double phase = 0;
     Svf filter;
     Svf formant[3];
+    float cutoff = l.cut0, formantScale = 1;
     for (int i = 0; i < count; ++i) {
         const size_t at = static_cast<size_t>(first + i);
         if (at >= buffer_.size()) break;
         const float t = static_cast<float>(i) / kRate;
         const float u = count > 1 ? static_cast<float>(i) / (count - 1) : 0.0f;
+        // Filter sweeps move in steps of 32 samples: inaudible, and far cheaper.
+        if (i % 32 == 0) {
+            cutoff = glide(l.cut0, l.cut1, u);
+            formantScale = glide(1.0f, l.formantGlide, u);
+        }
         float freq = glide(l.f0, l.f1, u);
         if (l.vibDepth > 0) freq *= 1 + l.vibDepth * static_cast<float>(std::sin(kTwoPi * l.vibRate * t));
         phase += freq / kRate;
@@ -68,12 +74,11 @@ void Synth::add(const Layer& l) {
         }
         if (l.formants[0] > 0) {
             float sum = 0;
-            const float scale = glide(1.0f, l.formantGlide, u);
             for (int k = 0; k < 3; ++k)
-                if (l.formants[k] > 0) sum += formant[k].step(v, l.formants[k] * scale, 6.0f, Filter::Bandpass) / (1 + k);
+                if (l.formants[k] > 0) sum += formant[k].step(v, l.formants[k] * formantScale, 6.0f, Filter::Bandpass) / (1 + k);
             v = sum;
         } else if (l.filter != Filter::None) {
-            v = filter.step(v, glide(l.cut0, l.cut1, u), l.q, l.filter);
+            v = filter.step(v, cutoff, l.q, l.filter);
         }
         float env = l.attack > 0 ? std::min(1.0f, t / l.attack) : 1.0f;
         if (l.decay > 0) env *= std::exp(-t / l.decay);

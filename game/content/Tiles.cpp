@@ -74,14 +74,6 @@ engine::Image floorTile(const std::string& kind) {
                 const float x = col * 32 + (row % 2) * 16 + 16, y = row * 16 + 8;
                 c.fill(box(x, y, 15, 7, 1.5f), textured(hex(0x7A756C), 0.14f, 8, 37 + row));
             }
-    } else if (kind == "indoor") {
-        c.fill(whole(), [](float x, float y) {
-            const bool a = ((static_cast<int>(x) / 32) + (static_cast<int>(y) / 32)) % 2 == 0;
-            return a ? hex(0x6E6254) : hex(0x5E5347);
-        });
-        c.fill(subtract(whole(), unite(unite(box(16, 16, 15.2f, 15.2f), box(48, 16, 15.2f, 15.2f)),
-                                       unite(box(16, 48, 15.2f, 15.2f), box(48, 48, 15.2f, 15.2f)))),
-               hex(0x3E362E));
     }
     return c.take();
 }
@@ -139,10 +131,14 @@ engine::Image wallTile(const std::string& kind) {
         c.fill(box(32, 14, 32, 3), hex(0x5C3B1C));
         c.fill(box(32, 50, 32, 3), hex(0x5C3B1C));
     } else if (kind == "stone") {
-        c.fill(whole(), hex(0x3A3A3E));
+        c.fill(whole(), hex(0x4A4946));
         Rng r(80);
-        const float cells[][4] = {{16, 14, 14, 12}, {46, 12, 15, 10}, {12, 40, 10, 14}, {36, 36, 12, 10}, {54, 40, 8, 14}, {28, 56, 16, 6}, {54, 58, 9, 5}};
-        for (auto& e : cells) c.fill(box(e[0], e[1], e[2], e[3], 3), textured(hex(0x7D7B78), 0.2f, 8, static_cast<uint32_t>(r.next())));
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const float w = 10 + r.range(-1.5f, 1.5f), h = 10 + r.range(-1.5f, 1.5f);
+                c.fill(box(11 + col * 21 + r.range(-1, 1), 11 + row * 21 + r.range(-1, 1), w, h, 4),
+                       textured(hex(0x85827C), 0.25f, 8, 81 + row * 3 + col));
+            }
     }
     raise(c);
     return c.take();
@@ -164,7 +160,7 @@ void addTiles(std::vector<SpriteDef>& sprites, std::vector<TileDef>& tiles) {
         sprites.push_back({name, std::move(use), std::move(make)});
         tiles.push_back({name, solid});
     };
-    for (const char* f : {"asphalt", "asphalt_line", "asphalt_cracked", "manhole", "concrete", "grass", "dirt", "sidewalk", "indoor"})
+    for (const char* f : {"asphalt", "asphalt_line", "asphalt_cracked", "manhole", "concrete", "grass", "dirt", "sidewalk"})
         add(std::string("tile_floor_") + f, false, "floor tile (walkable)", [f = std::string(f)] { return floorTile(f); });
     for (const char* w : {"brick", "concrete", "metal", "hedge", "barrier", "wood", "stone"})
         add(std::string("tile_wall_") + w, true, "wall tile (blocks)", [w = std::string(w)] { return wallTile(w); });
