@@ -9,13 +9,13 @@ namespace engine {
 
 void NavAgent::onEnable() {
     // Pick up where the body is going, so switching on does not jerk it.
-    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
-    velocity_ = rb ? rb->velocity() : Vec2{};
+    body_ = gameObject().getComponent<Rigidbody>();
+    velocity_ = body_ ? body_->velocity() : Vec2{};
 }
 
 void NavAgent::onPhysicsStep() {
     const float dt = engine().time().physicsStep();
-    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    Rigidbody* rb = body_;
     Vec2 p = rb ? rb->position() : gameObject().position();
 
     Vec2 desired;

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Rigidbody;
+
 // Steers its object toward a target along the Navigation's shared flow field, straight
 // when the way is clear. Switched on (enabled) it sets its Rigidbody's velocity every
 // physics step, before the simulation; switched off (setEnabled(false)) it leaves the body
@@ -30,6 +32,7 @@ public:
 
 private:
     Vec2 velocity_;
+    Rigidbody* body_ = nullptr;  // a sibling: components live as long as their object
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ Navigation::~Navigation() {
 
 void Navigation::setSettings(const NavGridSettings& settings) {
     settings_ = settings;
+    lastField_ = nullptr;
     gridDirty_ = true;
 }
 
@@ -33,6 +34,12 @@ const NavGrid& Navigation::grid() {
 }
 
 const FlowField& Navigation::fieldFor(const GameObject& target) {
+    Physics* physics = engine_->find<Physics>();
+    uint64_t step = physics ? physics->stepCount() : 0;
+    // Within one physics step nothing moves a target between the agents' questions.
+    if (physics && engine_->time().inPhysicsStep() && &target == lastTarget_ && step == lastStep_ && lastField_ &&
+        lastGridBuild_ == gridBuilds_)
+        return *lastField_;
     const NavGrid& g = grid();
     Field& f = fields_[target.id()];
     int cell = g.empty() ? -1 : g.cellAt(target.position());
@@ -40,6 +47,7 @@ const FlowField& Navigation::fieldFor(const GameObject& target) {
         if (!f.target) {
             // A new target: forget the fields of targets that are gone.
             std::erase_if(fields_, [&](auto& kv) { return kv.first != target.id() && !kv.second.target; });
+            lastField_ = nullptr;
             f.target = ObjectRef(const_cast<GameObject*>(&target));
         }
         f.targetCell = cell;
@@ -47,6 +55,10 @@ const FlowField& Navigation::fieldFor(const GameObject& target) {
         f.field.build(g, cell < 0 ? -1 : g.nearestOpen(cell));
         ++fieldBuilds_;
     }
+    lastTarget_ = &target;
+    lastField_ = &f.field;
+    lastStep_ = step;
+    lastGridBuild_ = gridBuilds_;
     return f.field;
 }
 
@@ -77,6 +89,8 @@ Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) {
 
 void Navigation::sceneUnloading(Scene&) {
     fields_.clear();
+    lastTarget_ = nullptr;
+    lastField_ = nullptr;
     gridDirty_ = true;
 }
 

@@ -55,6 +55,11 @@ private:
     uint64_t gridBuilds_ = 0;
     uint64_t fieldBuilds_ = 0;
     std::unordered_map<uint64_t, Field> fields_;
+    // Every agent of a step asks for the same few fields: remember the last answer.
+    const GameObject* lastTarget_ = nullptr;
+    const FlowField* lastField_ = nullptr;
+    uint64_t lastStep_ = ~0ull;
+    uint64_t lastGridBuild_ = 0;
 };
 
 }  // namespace engine

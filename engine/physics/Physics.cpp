@@ -272,22 +272,24 @@ void Physics::gatherEvents(std::vector<Event>& out) {
             if (it != touchIndex_.end()) continue;
             touchIndex_[key] = touches_.size();
             touches_.push_back({r.a, r.b, sa, sb, r.contact, trigger, false});
-            begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key});
+            begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key, r.contact});
         } else {
             if (it == touchIndex_.end()) continue;
             bool announced = touches_[it->second].announced;
             removeTouch(it->second);
             if (!announced) {
                 // Began and ended within this one step: still a touch worth telling.
-                begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key});
+                // Its Box2D contact is going away: the hooks get no manifold.
+                begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key, nullptr});
             }
-            ends.push_back({Kind::End, trigger, r.a, r.b, sa, sb, key});
+            ends.push_back({Kind::End, trigger, r.a, r.b, sa, sb, key, nullptr});
         }
     }
     auto stays = [&](bool trigger) {
         for (const Touch& t : touches_)
             if (t.announced && t.trigger == trigger)
-                out.push_back({Kind::Stay, trigger, t.a, t.b, t.serialA, t.serialB, pairKey(t.serialA, t.serialB)});
+                out.push_back({Kind::Stay, trigger, t.a, t.b, t.serialA, t.serialB, pairKey(t.serialA, t.serialB),
+                               t.contact});
     };
     for (bool trigger : {true, false}) {
         for (auto& e : begins)
@@ -323,7 +325,9 @@ void Physics::dispatch(std::vector<Event>& events) {
                 continue;  // began and ended at once, then its collider left: nothing to say
             }
         } else if (e.kind == Kind::Stay) {
-            if (!live || !touchIndex_.count(e.key)) continue;
+            // Touches are only forgotten outside the step when a collider leaves, and that
+            // clears its serial: the serials tell whether the touch still holds.
+            if (!live) continue;
         }
         deliver(e);
         // Ends caused by the hooks just run come right after the event that caused them.
@@ -344,9 +348,7 @@ void Physics::deliver(const Event& e) {
 void Physics::deliverSide(const Event& e, Collider& self, Collider& other) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
-    b2Contact* contact = nullptr;
-    if (!e.trigger && e.kind != Kind::End)
-        if (auto it = touchIndex_.find(e.key); it != touchIndex_.end()) contact = touches_[it->second].contact;
+    b2Contact* contact = e.trigger || e.kind == Kind::End ? nullptr : e.contact;
     Contact info(self, other, contact, self.fixture() && contact && contact->GetFixtureA() == self.fixture());
     for (GameObject* o : targets) {
         if (!o) continue;
@@ -374,7 +376,7 @@ void Physics::colliderLeaving(Collider& c, bool runHooks) {
             continue;
         }
         if (t.announced)
-            ends.push_back({Kind::End, t.trigger, t.a, t.b, t.serialA, t.serialB, pairKey(t.serialA, t.serialB)});
+            ends.push_back({Kind::End, t.trigger, t.a, t.b, t.serialA, t.serialB, pairKey(t.serialA, t.serialB), nullptr});
         removeTouch(i);
     }
     if (ends.empty() || unloading_ || !runHooks) return;

@@ -116,6 +116,7 @@ private:
         Collider* b;
         uint32_t serialA, serialB;
         uint64_t key;
+        b2Contact* contact;  // solid begin and stay only
     };
     struct RawEvent {
         bool begin;

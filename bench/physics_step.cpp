@@ -1,0 +1,297 @@
+// One physics step of the whole engine (agents, physics, contact dispatch) against a bare
+// Box2D world doing the same motion, plus the flow field's rebuild against per-agent A*.
+// Each figure is printed on a line of its own, "name: value", for scripts to read.
+//
+//   physics_step            all figures
+//   physics_step --quick    fewer steps, for a smoke run
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kArena = 100.0f;
+constexpr float kAgentRadius = 0.3f;
+constexpr float kSpeed = 4.0f;
+constexpr float kAccel = 20.0f;
+constexpr float kStep = Time::kPhysicsStep;
+
+struct WallBox {
+    Vec2 center, half;
+};
+
+// A walled arena with long inner walls that leave gaps at alternate ends.
+std::vector<WallBox> arenaWalls() {
+    std::vector<WallBox> w;
+    const float t = 0.25f;
+    w.push_back({{kArena / 2, 0}, {kArena / 2 + t, t}});
+    w.push_back({{kArena / 2, kArena}, {kArena / 2 + t, t}});
+    w.push_back({{0, kArena / 2}, {t, kArena / 2 + t}});
+    w.push_back({{kArena, kArena / 2}, {t, kArena / 2 + t}});
+    w.push_back({{40, 30}, {40, t}});
+    w.push_back({{60, 60}, {40, t}});
+    w.push_back({{50, 80}, {t, 10}});
+    return w;
+}
+
+Vec2 agentStart(int i, int n) {
+    int cols = static_cast<int>(std::ceil(std::sqrt(n * 3.0)));
+    float dx = 90.0f / cols;
+    return {5.0f + (i % cols) * dx, 3.0f + (i / cols) * 0.8f};
+}
+
+// The target walks a circle in the top part of the arena.
+Vec2 targetAt(int step) {
+    float a = step * kStep * 0.15f;
+    return {50.0f + 25.0f * std::cos(a), 80.0f + 10.0f * std::sin(a)};
+}
+
+NavGridSettings gridSettings(float cell) {
+    NavGridSettings s;
+    s.cellSize = cell;
+    s.clearance = kAgentRadius;
+    s.boundsMin = {0, 0};
+    s.boundsMax = {kArena, kArena};
+    return s;
+}
+
+// The steering NavAgent and Navigation do, written against the grid alone.
+Vec2 waypoint(const NavGrid& g, const FlowField& f, Vec2 from, Vec2 goal) {
+    if (g.lineClear(from, goal)) return goal;
+    int c = g.cellAt(from);
+    int n = f.next(c);
+    if (n < 0) {
+        int open = g.nearestOpen(c);
+        return open >= 0 && open != c ? g.cellCenter(open) : goal;
+    }
+    Vec2 aim = g.cellCenter(n);
+    for (int i = 0; i < 4; ++i) {
+        int nn = f.next(n);
+        if (nn < 0) break;
+        Vec2 p = g.cellCenter(nn);
+        if (!g.lineClear(from, p)) break;
+        aim = p;
+        n = nn;
+    }
+    return aim;
+}
+
+Vec2 steer(Vec2 v, Vec2 p, Vec2 aim) {
+    Vec2 desired = (aim - p).normalized() * kSpeed;
+    Vec2 dv = desired - v;
+    float maxDv = kAccel * kStep;
+    if (dv.length() > maxDv) dv = dv.normalized() * maxDv;
+    return v + dv;
+}
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Mean milliseconds per step over `count` steps.
+template <class Sim>
+double timeChunk(Sim& sim, int count) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < count; ++i) sim.step();
+    return msSince(t0) / count;
+}
+
+// --- the engine -------------------------------------------------------------------------
+
+class Walker final : public Component {
+public:
+    void onPhysicsStep() override { gameObject().setPosition(targetAt(++step_)); }
+
+private:
+    int step_ = 0;
+};
+
+struct EngineSim {
+    Engine engine;
+    Physics physics{engine};
+    Navigation nav{engine, gridSettings(1.0f)};
+    void step() { engine.frame(kStep); }
+};
+
+std::unique_ptr<EngineSim> engineSim(int n) {
+    auto sim = std::make_unique<EngineSim>();
+    Engine& engine = sim->engine;
+    engine.scenes().add(0, [n](Scene& s) {
+        for (const WallBox& w : arenaWalls()) {
+            GameObject& o = s.createObject("wall");
+            o.setPosition(w.center);
+            o.addComponent<Collider>().setBox(w.half * 2.0f);
+        }
+        GameObject& target = s.createObject("target");
+        target.setPosition(targetAt(0));
+        target.addComponent<Walker>();
+        for (int i = 0; i < n; ++i) {
+            GameObject& o = s.createObject("agent");
+            o.setPosition(agentStart(i, n));
+            auto& rb = o.addComponent<Rigidbody>();
+            rb.fixedRotation = true;
+            o.addComponent<Collider>().setCircle(kAgentRadius);
+            auto& a = o.addComponent<NavAgent>();
+            a.speed = kSpeed;
+            a.acceleration = kAccel;
+            a.target = target;
+        }
+    });
+    engine.loadSceneNow(0);
+    return sim;
+}
+
+// --- the bare world ---------------------------------------------------------------------
+
+struct BareSim {
+    b2World world{b2Vec2(0, 0)};
+    std::vector<b2Body*> bodies;
+    std::vector<Vec2> vel;
+    NavGrid grid;
+    FlowField field;
+    int targetCell = -1;
+    int stepNo = 0;
+
+    void step() {
+        Vec2 target = targetAt(++stepNo);
+        int cell = grid.cellAt(target);
+        if (cell != targetCell) {
+            targetCell = cell;
+            field.build(grid, grid.nearestOpen(cell));
+        }
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const b2Vec2& bp = bodies[i]->GetPosition();
+            Vec2 p{bp.x, bp.y};
+            vel[i] = steer(vel[i], p, waypoint(grid, field, p, target));
+            bodies[i]->SetLinearVelocity(b2Vec2(vel[i].x, vel[i].y));
+        }
+        world.Step(kStep, 8, 3);
+    }
+};
+
+std::unique_ptr<BareSim> bareSim(int n) {
+    auto sim = std::make_unique<BareSim>();
+    b2World& world = sim->world;
+    world.SetAllowSleeping(false);
+    for (const WallBox& w : arenaWalls()) {
+        b2BodyDef bd;
+        bd.position = b2Vec2(w.center.x, w.center.y);
+        b2Body* b = world.CreateBody(&bd);
+        b2PolygonShape box;
+        box.SetAsBox(w.half.x, w.half.y);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.friction = 0.4f;
+        b->CreateFixture(&fd);
+    }
+    sim->vel.assign(n, Vec2{});
+    for (int i = 0; i < n; ++i) {
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        Vec2 p = agentStart(i, n);
+        bd.position = b2Vec2(p.x, p.y);
+        bd.fixedRotation = true;
+        bd.allowSleep = false;
+        b2Body* b = world.CreateBody(&bd);
+        b2CircleShape c;
+        c.m_radius = kAgentRadius;
+        b2FixtureDef fd;
+        fd.shape = &c;
+        fd.density = 1.0f;
+        fd.friction = 0.4f;
+        b->CreateFixture(&fd);
+        b2MassData md;
+        b->GetMassData(&md);
+        md.mass = 1.0f;
+        b->SetMassData(&md);
+        sim->bodies.push_back(b);
+    }
+    sim->grid.build(world, gridSettings(1.0f));
+    return sim;
+}
+
+// --- flow field against A* --------------------------------------------------------------
+
+void pathFigures(int agents, int rounds) {
+    b2World world(b2Vec2(0, 0));
+    for (const WallBox& w : arenaWalls()) {
+        b2BodyDef bd;
+        bd.position = b2Vec2(w.center.x, w.center.y);
+        b2Body* b = world.CreateBody(&bd);
+        b2PolygonShape box;
+        box.SetAsBox(w.half.x, w.half.y);
+        b->CreateFixture(&box, 0.0f);
+    }
+    NavGrid grid;
+    grid.build(world, gridSettings(0.5f));
+    std::printf("grid %dx%d\n", grid.width(), grid.height());
+
+    FlowField field;
+    auto t0 = Clock::now();
+    for (int r = 0; r < rounds; ++r) field.build(grid, grid.nearestOpen(grid.cellAt(targetAt(r * 40))));
+    double rebuild = msSince(t0) / rounds;
+    std::printf("flowfield rebuild %dx%d: %.3f ms\n", grid.width(), grid.height(), rebuild);
+
+    std::vector<Vec2> starts;
+    for (int i = 0; i < agents; ++i) starts.push_back(agentStart(i, agents));
+    Vec2 goal = targetAt(0);
+    t0 = Clock::now();
+    size_t steps = 0;
+    for (const Vec2& s : starts) steps += grid.findPath(s, goal).size();
+    double astar = msSince(t0);
+    std::printf("astar per-agent N=%d %dx%d: %.3f ms\n", agents, grid.width(), grid.height(), astar);
+
+    t0 = Clock::now();
+    field.build(grid, grid.nearestOpen(grid.cellAt(goal)));
+    Vec2 sum;
+    for (const Vec2& s : starts) sum += waypoint(grid, field, s, goal);
+    double shared = msSince(t0);
+    std::printf("flowfield shared N=%d %dx%d: %.3f ms\n", agents, grid.width(), grid.height(), shared);
+    std::printf("path ratio astar/flowfield N=%d: %.2f\n", agents, astar / shared);
+    if (steps == 0 || sum.x == 12345.0f) std::printf("(no paths found)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const int warmup = quick ? 20 : 100;
+    const int chunk = quick ? 20 : 50;
+    const int chunks = quick ? 1 : 6;
+    for (int n : {500, 2000}) {
+        auto bareS = bareSim(n);
+        auto engS = engineSim(n);
+        for (int i = 0; i < warmup; ++i) {
+            bareS->step();
+            engS->step();
+        }
+        // Chunks taken in turns, best of each, so a busy machine weighs on both alike.
+        double bare = 1e30, eng = 1e30;
+        for (int c = 0; c < chunks; ++c) {
+            bare = std::min(bare, timeChunk(*bareS, chunk));
+            eng = std::min(eng, timeChunk(*engS, chunk));
+        }
+        std::printf("step bare N=%d: %.3f ms\n", n, bare);
+        std::printf("step engine N=%d: %.3f ms\n", n, eng);
+        std::printf("step ratio engine/bare N=%d: %.2f\n", n, eng / bare);
+        std::fflush(stdout);
+    }
+    pathFigures(500, quick ? 3 : 20);
+    return 0;
+}
