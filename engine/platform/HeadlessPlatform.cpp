@@ -19,6 +19,8 @@ bool HeadlessPlatform::init(Engine& engine, const PlatformOptions& options, std:
     if (!options.screenshotPath.empty()) {
         // No display is needed or wanted, whatever the environment says.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Pure software: no GL driver is loaded behind the window's pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = "--screenshot: cannot start SDL's offscreen video driver: " + sdlError();
             return false;

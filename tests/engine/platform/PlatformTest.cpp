@@ -61,6 +61,10 @@ TEST(HeadlessPlatformTest, BadReplayFileFailsInitNamingIt) {
 class WindowPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // What is tested here is the window's handling of events, not a GL driver (whose
+        // own allocations the leak checker would count against us).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         engine.scenes().add(0, [](Scene&) {});
         PlatformOptions o;
         o.frames = 1;
