@@ -1,0 +1,75 @@
+// Everything of the interface that touches the renderer.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Overlay.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+
+void UiSystem::draw(Renderer& renderer) {
+    for (const UiNode& n : layout()) {
+        DrawContext ctx{n.screen, n.group.alpha, n.scale};
+        if (ctx.alpha <= 0.0f) continue;
+        for (auto* g : n.object->getComponents<Graphic>())
+            if (g->enabled()) g->draw(renderer, ctx);
+    }
+}
+
+void Image::draw(Renderer& renderer, const DrawContext& ctx) {
+    const Color c = drawColor(ctx.alpha);
+    if (c.a <= 0.0f) return;
+    Rect r = ctx.rect;
+    if (sprite && sprite->texture) {
+        PixelRect src = sprite->rect();
+        if (preserveAspect && src.w > 0 && src.h > 0 && r.w > 0 && r.h > 0) {
+            float k = std::min(r.w / src.w, r.h / src.h);
+            Vec2 size{src.w * k, src.h * k};
+            r = {r.x + (r.w - size.x) * 0.5f, r.y + (r.h - size.y) * 0.5f, size.x, size.y};
+        }
+        DrawOptions o;
+        o.tint = c;
+        renderer.drawTexture(*sprite->texture, src, r.min(), r.size(), o);
+    } else if (shape == Shape::Disc) {
+        renderer.fillCircle(r.center(), std::min(r.w, r.h) * 0.5f, c);
+    } else {
+        renderer.fillRect(r.min(), r.size(), c);
+    }
+}
+
+void Text::draw(Renderer& renderer, const DrawContext& ctx) {
+    if (text.empty()) return;
+    const Color c = drawColor(ctx.alpha);
+    if (c.a <= 0.0f) return;
+    const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(ctx.rect.w)) : 0;
+    if (!texture_ || drawnText_ != text || drawnFont_ != font_ || drawnPixels_ != pixels || drawnWrap_ != wrapWidth) {
+        texture_ = renderer.fonts().renderText(text, font_, pixels, wrapWidth);
+        drawnText_ = text;
+        drawnFont_ = font_;
+        drawnPixels_ = pixels;
+        drawnWrap_ = wrapWidth;
+    }
+    if (!texture_) return;
+    const Vec2 size{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+    DrawOptions o;
+    o.tint = c;
+    renderer.drawTexture(*texture_, alignIn(ctx.rect, size, alignment), size, o);
+}
+
+void overlayLabel(Engine& engine, const Rect& rect, const std::string& text, const LabelStyle& style) {
+    if (auto* ui = engine.find<UiSystem>()) ui->noteOverlayLabel({rect, text, style.fontSize, style.color, style.alignment});
+    Renderer* renderer = engine.find<Renderer>();
+    if (!renderer || text.empty() || style.color.a <= 0.0f) return;
+    TexturePtr t = renderer->fonts().renderText(text, style.font, std::max(1, style.fontSize), 0);
+    if (!t) return;
+    const Vec2 size{static_cast<float>(t->width()), static_cast<float>(t->height())};
+    DrawOptions o;
+    o.tint = style.color;
+    renderer->drawTexture(*t, alignIn(rect, size, style.alignment), size, o);
+}
+
+}  // namespace engine::ui

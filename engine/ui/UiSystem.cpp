@@ -1,0 +1,294 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Layout.h"
+
+namespace engine::ui {
+
+UiSystem::~UiSystem() { uninstall(); }
+
+void UiSystem::install(Engine& engine) {
+    engine_ = &engine;
+    engine.provide<UiSystem>(this);
+    engine.addSystem(this);
+    attachRenderer();
+    // Canvases already enabled before the system came.
+    if (engine.hasScene())
+        for (auto& o : engine.scene().objects())
+            for (auto* c : o->getComponents<Canvas>())
+                if (c->isActiveAndEnabled()) addCanvas(*c);
+}
+
+void UiSystem::attachRenderer() {
+    Renderer* now = engine_->find<Renderer>();
+    if (now == renderer_) return;
+    // The old renderer, if it is gone, took its hooks with it.
+    renderer_ = now;
+    drawerId_ = renderer_ ? renderer_->addInterfaceDrawer([this](Renderer& r) { draw(r); }) : 0;
+}
+
+void UiSystem::uninstall() {
+    if (!engine_) return;
+    // The renderer may have gone first; it then took its hooks with it.
+    if (renderer_ && engine_->find<Renderer>() == renderer_) renderer_->removeInterfaceDrawer(drawerId_);
+    renderer_ = nullptr;
+    engine_->removeSystem(this);
+    if (engine_->find<UiSystem>() == this) engine_->provide<UiSystem>(nullptr);
+    engine_ = nullptr;
+}
+
+Vec2 UiSystem::screenSize() const {
+    if (engine_ && renderer_ && engine_->find<Renderer>() == renderer_ && renderer_->sdl()) {
+        Vec2 out = renderer_->outputSize();
+        if (out.x > 0 && out.y > 0) return out;
+    }
+    return screenSize_;
+}
+
+void UiSystem::addCanvas(Canvas& c) {
+    for (auto& r : canvases_)
+        if (r.get() == &c) return;
+    canvases_.emplace_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase_if(canvases_, [&](const ComponentRef<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    std::vector<Canvas*> out;
+    for (auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || c->gameObject().isDestroyed()) continue;
+        if (canvasRootOf(c->gameObject()) != &c->gameObject()) continue;  // nested: part of its parent
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->gameObject().id() < b->gameObject().id();
+    });
+    return out;
+}
+
+// --- layout ------------------------------------------------------------------------------
+
+namespace {
+
+GroupState combine(GroupState g, const GameObject& o) {
+    for (auto* cg : o.getComponents<CanvasGroup>()) {
+        if (!cg->enabled()) continue;
+        g.alpha *= cg->alpha;
+        g.interactable = g.interactable && cg->interactable;
+        g.blocksRaycasts = g.blocksRaycasts && cg->blocksRaycasts;
+    }
+    return g;
+}
+
+}  // namespace
+
+std::vector<UiNode> UiSystem::layout() const {
+    std::vector<UiNode> out;
+    const Vec2 screen = screenSize();
+    struct Item {
+        GameObject* object;
+        Rect local;
+        LayoutFrame frame;
+        GroupState group;
+        int depth;
+    };
+    for (Canvas* c : rootCanvases()) {
+        std::vector<Item> stack;
+        Rect local;
+        LayoutFrame frame;
+        canvasStep(*c, screen, local, frame);
+        stack.push_back({&c->gameObject(), local, frame, groupStateOf(c->gameObject()), 0});
+        // Depth first, an object before its children, children in order.
+        while (!stack.empty()) {
+            Item it = stack.back();
+            stack.pop_back();
+            out.push_back({it.object, it.local, it.frame.apply(it.local), it.frame.scale.y, it.group, it.depth});
+            const auto& kids = it.object->children();
+            for (size_t i = kids.size(); i-- > 0;) {
+                GameObject* k = kids[i];
+                if (!k->activeSelf() || k->isDestroyed()) continue;
+                Item next{k, {}, {}, {}, it.depth + 1};
+                layoutStep(*k, it.local, it.frame, next.local, next.frame);
+                next.group = combine(it.group, *k);
+                stack.push_back(next);
+            }
+        }
+    }
+    return out;
+}
+
+UiNode UiSystem::nodeOf(const GameObject& object) const {
+    for (auto& n : layout())
+        if (n.object == &object) return n;
+    return {};
+}
+
+UiHit UiSystem::raycast(Vec2 p) const {
+    UiHit hit;
+    auto nodes = layout();
+    for (size_t i = nodes.size(); i-- > 0;) {
+        const UiNode& n = nodes[i];
+        if (!n.group.blocksRaycasts || !n.screen.contains(p)) continue;
+        Graphic* g = nullptr;
+        for (auto* c : n.object->getComponents<Graphic>())
+            if (c->enabled() && c->raycastTarget) {
+                g = c;
+                break;
+            }
+        if (!g) continue;
+        hit.object = n.object;
+        hit.graphic = g;
+        // The press goes to the nearest widget on the way up to the canvas.
+        for (GameObject* o = n.object; o && !hit.target; o = o->parent()) {
+            for (auto* s : o->getComponents<Selectable>())
+                if (s->enabled()) {
+                    hit.target = s;
+                    break;
+                }
+            if (o->getComponent<Canvas>() && canvasRootOf(*o) == o) break;
+        }
+        return hit;
+    }
+    return hit;
+}
+
+bool UiSystem::pointerOverInterface(int id) const {
+    return std::find(overInterface_.begin(), overInterface_.end(), id) != overInterface_.end();
+}
+
+// --- focus and capture -------------------------------------------------------------------
+
+Selectable* UiSystem::captureOf(int id) const {
+    auto it = captures_.find(id);
+    return it == captures_.end() ? nullptr : it->second.widget.get();
+}
+
+void UiSystem::releaseCapture(Selectable& s) {
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        if (it->second.widget.get() == &s) {
+            it = captures_.erase(it);
+            s.pointerLost();
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- frame -------------------------------------------------------------------------------
+
+PointerEvent UiSystem::eventFor(const UiNode& node, int id, Vec2 position, Vec2 pressPosition) const {
+    PointerEvent e;
+    e.pointerId = id;
+    e.position = position;
+    e.pressPosition = pressPosition;
+    e.rect = node.screen;
+    e.scale = node.scale;
+    return e;
+}
+
+void UiSystem::beginFrame() {
+    overlay_.clear();
+    if (!engine_) return;
+    // A renderer installed after the interface (or replaced) is picked up here.
+    attachRenderer();
+    if (!engine_->hasScene()) return;
+    Input* input = engine_->find<Input>();
+    if (input) {
+        input->update();
+        routePointers(*input);
+        routeKeys(*input);
+    }
+    updateStates(input);
+}
+
+void UiSystem::routePointers(Input& input) {
+    // A widget that stopped taking input lets go of what it held.
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        Selectable* w = it->second.widget.get();
+        if (w && w->isInteractable()) {
+            ++it;
+            continue;
+        }
+        it = captures_.erase(it);
+        if (w) w->pointerLost();
+    }
+    overInterface_.clear();
+    // A copy: handlers may do anything, and the snapshot does not change within the frame.
+    const std::vector<PointerState> pointers = input.pointers();
+    for (const PointerState& p : pointers) {
+        UiHit hit = raycast(p.position);
+        if (hit.object) overInterface_.push_back(p.id);
+        if (p.pressed) {
+            if (Selectable* old = captureOf(p.id)) releaseCapture(*old);
+            if (hit.target && hit.target->isInteractable()) {
+                captures_[p.id] = Hold{hit.target, p.position};
+                if (hit.target->focusable()) focus_ = hit.target;
+                hit.target->pointerDown(eventFor(nodeOf(hit.target->gameObject()), p.id, p.position, p.position));
+            } else if (!hit.target) {
+                focus_.reset();
+            }
+        }
+        auto held = captures_.find(p.id);
+        if (held == captures_.end()) continue;
+        Selectable* w = held->second.widget.get();
+        const Vec2 pressAt = held->second.pressPosition;
+        if (!w) continue;
+        if (p.held && !p.pressed) {
+            w->pointerDrag(eventFor(nodeOf(w->gameObject()), p.id, p.position, pressAt));
+        } else if (p.released) {
+            captures_.erase(held);
+            // Over the widget: the top-most graphic there leads to this same widget.
+            UiHit now = p.pressed ? hit : raycast(p.position);
+            w->pointerUp(eventFor(nodeOf(w->gameObject()), p.id, p.position, pressAt), now.target == w);
+        }
+    }
+}
+
+void UiSystem::routeKeys(Input& input) {
+    int move = 0;
+    if (input.hasAction("UiNext") && input.actionDown("UiNext")) move = 1;
+    if (input.hasAction("UiPrevious") && input.actionDown("UiPrevious")) move = -1;
+    if (move != 0) {
+        std::vector<Selectable*> order;
+        for (auto& n : layout())
+            for (auto* s : n.object->getComponents<Selectable>())
+                if (s->focusable() && s->isInteractable()) order.push_back(s);
+        if (!order.empty()) {
+            auto it = std::find(order.begin(), order.end(), focus_.get());
+            long i = it == order.end() ? (move > 0 ? -1 : 0) : it - order.begin();
+            long n = static_cast<long>(order.size());
+            focus_ = order[static_cast<size_t>(((i + move) % n + n) % n)];
+        }
+    }
+    Selectable* f = focus_.get();
+    if (f && f->isInteractable() && input.hasAction("Submit") && input.actionDown("Submit")) f->submit();
+}
+
+void UiSystem::updateStates(Input* input) {
+    Selectable* hovered = nullptr;
+    // A finger does not hover; only a mouse over a widget lights it up.
+    if (input && !input->isHandheld()) hovered = raycast(input->mousePosition()).target;
+    for (auto& n : layout())
+        for (auto* s : n.object->getComponents<Selectable>()) {
+            s->setHighlighted(s == hovered || s == focus_.get());
+            s->applyStateTint();
+        }
+}
+
+void UiSystem::sceneUnloading(Scene&) {
+    auto held = std::move(captures_);
+    captures_.clear();
+    for (auto& [id, h] : held)
+        if (Selectable* w = h.widget.get()) w->pointerLost();
+    focus_.reset();
+    overInterface_.clear();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+class Input;
+class Renderer;
+}
+
+namespace engine::ui {
+
+// One interface object as laid out this moment.
+struct UiNode {
+    GameObject* object = nullptr;
+    Rect local;          // canvas units, before scales
+    Rect screen;         // output pixels
+    float scale = 1.0f;  // output pixels per canvas unit here
+    GroupState group;    // what the canvas groups above allow
+    int depth = 0;       // 0 for a canvas
+};
+
+// What a pointer at a point would touch.
+struct UiHit {
+    GameObject* object = nullptr;   // the object of the top-most graphic there; null: nothing
+    Graphic* graphic = nullptr;
+    Selectable* target = nullptr;   // the widget that would take the press, if any
+};
+
+// A text drawn by the immediate-mode overlay this frame, for whoever wants to check it.
+struct OverlayLabel {
+    Rect rect;
+    std::string text;
+    int fontSize = 0;
+    Color color;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+// The interface: lays out every canvas tree, routes pointers, keyboard and gamepad to its
+// widgets (in beginFrame, right after the input snapshot, so a click's handlers run before
+// this frame's onFrame hooks) and draws it through the renderer's interface hook.
+//
+// Order within a canvas: an object draws before its children, children in their order, so a
+// later sibling lies on top; hit testing goes the other way, top-most first, and a graphic
+// under a canvas group that does not block raycasts is passed over.
+class UiSystem final : public EngineSystem {
+public:
+    UiSystem() = default;
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Provides this as the engine's UiSystem service and adds it as a system. It draws
+    // through the interface hook of the engine's Renderer, whenever one is installed (before
+    // or after this). It takes the Input snapshot itself, so the order of installing does not
+    // matter.
+    void install(Engine& engine);
+    void uninstall();
+
+    // The screen in output pixels: the renderer's output when there is a renderer, else the
+    // size given here (1280 × 720 by default).
+    Vec2 screenSize() const;
+    void setScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // --- layout and hit testing ---------------------------------------------------------
+    // Every active interface object, canvases by sorting order, in drawing order.
+    std::vector<UiNode> layout() const;
+    // The node of one object (its object is null when the object is not laid out).
+    UiNode nodeOf(const GameObject& object) const;
+    UiHit raycast(Vec2 screenPoint) const;
+    // Is pointer `id` over an interface graphic this frame (so the game can ignore the tap)?
+    bool pointerOverInterface(int id) const;
+
+    // --- focus and capture --------------------------------------------------------------
+    Selectable* focused() const { return focus_.get(); }
+    void setFocus(Selectable* s) { focus_ = s; }
+    // The widget holding pointer `id`, if any.
+    Selectable* captureOf(int id) const;
+    // Lets go of every pointer `s` holds (its pointerLost runs).
+    void releaseCapture(Selectable& s);
+
+    // --- overlay ------------------------------------------------------------------------
+    // Labels drawn by the overlay since this frame began.
+    const std::vector<OverlayLabel>& overlayLabels() const { return overlay_; }
+    void noteOverlayLabel(OverlayLabel label) { overlay_.push_back(std::move(label)); }
+
+    // --- frame --------------------------------------------------------------------------
+    void beginFrame() override;
+    void sceneUnloading(Scene& scene) override;
+    // Draws every canvas; the renderer calls it through the interface hook.
+    void draw(Renderer& renderer);
+
+    // Canvases register themselves while enabled.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+
+private:
+    void attachRenderer();
+    std::vector<Canvas*> rootCanvases() const;
+    void routePointers(Input& input);
+    void routeKeys(Input& input);
+    void updateStates(Input* input);
+    PointerEvent eventFor(const UiNode& node, int id, Vec2 position, Vec2 pressPosition) const;
+
+    Engine* engine_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    int drawerId_ = 0;
+    Vec2 screenSize_{1280.0f, 720.0f};
+    std::vector<ComponentRef<Canvas>> canvases_;
+    struct Hold {
+        ComponentRef<Selectable> widget;
+        Vec2 pressPosition;
+    };
+    std::map<int, Hold> captures_;
+    ComponentRef<Selectable> focus_;
+    std::vector<int> overInterface_;
+    std::vector<OverlayLabel> overlay_;
+};
+
+}  // namespace engine::ui
