@@ -33,8 +33,8 @@ engine::Image survivor(Gun gun, float phase, bool shooting) {
     const float sway = step * 3.0f;
     // Feet peek out ahead of and behind the shoulders as the legs swing.
     const Color boot = hex(0x2B2622);
-    c.fill(ellipse(cx + 9 * step, cy + 7, 6, 4), boot);
-    c.fill(ellipse(cx - 9 * step, cy - 7, 6, 4), boot);
+    c.fill(ellipse(cx + 15 * step, cy + 7, 6, 4), boot);
+    c.fill(ellipse(cx - 15 * step, cy - 7, 6, 4), boot);
 
     // Arms and hands to the gun, drawn under the gun.
     const Color sleeve = hex(0x2C5F93), skin = hex(0xE2B48C);
@@ -69,6 +69,7 @@ engine::Image survivor(Gun gun, float phase, bool shooting) {
     // Head: face forward, hair behind.
     c.fill(circle(cx + 2, cy, 8.5f), skin);
     c.fill(intersect(circle(cx + 2, cy, 8.8f), circle(cx - 5, cy, 10)), hex(0x4A2E1A));
+    c.fill(ring(cx + 2, cy, 8.6f, 0.7f), withAlpha(kInk, 0.6f));
     if (shooting) {
         const float tip = cx + gunTo + 2;
         c.fill(star(tip + 6, gy, 9, 3.5f, 6), hex(0xFFD34D));
@@ -93,11 +94,11 @@ engine::Image zombie(Kind kind, float phase, int attackFrame, float scale = 1.0f
     const float width = kind == Kind::Green ? 19.0f : (kind == Kind::Red ? 14.0f : 16.5f);
     const float step = phase < 0 ? 0.0f : std::sin(phase * 2 * kPi);
     const Color skin = boss ? hex(0x8C7A9A) : hex(0xD8DDD2);
-    const Color cloth = boss ? hex(0x4A3B55) : hex(0x9A9C96);
+    const Color cloth = boss ? hex(0x4A3B55) : hex(0x84867F);
     const Color dark = boss ? hex(0x2A1F33) : hex(0x5E605B);
 
-    c.fill(ellipse(cx + 8 * s * step, cy + 7 * s, 6 * s, 4 * s), dark);
-    c.fill(ellipse(cx - 8 * s * step, cy - 7 * s, 6 * s, 4 * s), dark);
+    c.fill(ellipse(cx + 14 * s * step, cy + 7 * s, 6 * s, 4 * s), dark);
+    c.fill(ellipse(cx - 14 * s * step, cy - 7 * s, 6 * s, 4 * s), dark);
 
     // Arms reach for the player; an attack swings them in three beats.
     float reach = 22, spread = 9, lift = 0;
@@ -143,6 +144,7 @@ engine::Image zombie(Kind kind, float phase, int attackFrame, float scale = 1.0f
     const float hx = cx + 3 * s, hr = (kind == Kind::Red ? 7.0f : 8.0f) * s;
     if (kind == Kind::Red && !boss) c.fill(star(hx - 1 * s, cy, hr + 6 * s, hr - 1 * s, 9), dark);
     c.fill(circle(hx, cy, hr), radial(hx + 2 * s, cy - 2 * s, hr * 1.3f, shade(skin, 1.1f), shade(skin, 0.85f)));
+    c.fill(ring(hx, cy, hr, 0.7f * s), withAlpha(kInk, 0.5f));
     if (kind == Kind::Green && !boss) {  // helmet
         c.fill(intersect(circle(hx, cy, hr + 1.5f * s), circle(hx - 6 * s, cy, hr + 3 * s)), hex(0x7D8078));
         c.fill(capsule(hx - 6 * s, cy, hx + 2 * s, cy, 1.3f * s), hex(0x5A5C57));

@@ -135,7 +135,7 @@ engine::Image wallTile(const std::string& kind) {
         Rng r(80);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
-                const float w = 10 + r.range(-1.5f, 1.5f), h = 10 + r.range(-1.5f, 1.5f);
+                const float w = 9 + r.range(-1.0f, 0.8f), h = 9 + r.range(-1.0f, 0.8f);
                 c.fill(box(11 + col * 21 + r.range(-1, 1), 11 + row * 21 + r.range(-1, 1), w, h, 4),
                        textured(hex(0x85827C), 0.25f, 8, 81 + row * 3 + col));
             }
