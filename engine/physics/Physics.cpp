@@ -251,8 +251,18 @@ void Physics::physicsStep(float dt) {
     }
 
     raw_.clear();
+    sweeps_.clear();
+    for (Rigidbody* r : rigidbodies_)
+        if (r->body_ && r->bullet && r->body_->GetType() == b2_dynamicBody) {
+            for (b2Fixture* f = r->body_->GetFixtureList(); f; f = f->GetNext())
+                if (f->IsSensor()) {
+                    sweeps_.push_back({r, {r->body_->GetPosition().x, r->body_->GetPosition().y}});
+                    break;
+                }
+        }
     world_->Step(dt, 8, 3);
     ++stepCount_;
+    sweepFastTriggers();
     syncBodiesToTransforms();
 
     events_.clear();
@@ -260,9 +270,57 @@ void Physics::physicsStep(float dt) {
     dispatch(events_);
 }
 
+void Physics::sweepFastTriggers() {
+    // Box2D tests a sensor only where it stands at the start of each step, so a fast trigger
+    // can jump over a thin target. For bullet bodies, what the path of this step crossed
+    // (and the body no longer overlaps, else the next step reports it) counts as a touch
+    // that began and ended within the step.
+    struct Ray final : b2RayCastCallback {
+        std::vector<b2Fixture*> hits;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
+            hits.push_back(f);
+            return 1.0f;  // keep going: every crossing counts
+        }
+    };
+    for (const Sweep& sw : sweeps_) {
+        b2Body* body = sw.body->body_;
+        if (!body) continue;
+        b2Vec2 end = body->GetPosition();
+        b2Vec2 start(sw.start.x, sw.start.y);
+        if (b2DistanceSquared(start, end) < b2_linearSlop * b2_linearSlop) continue;
+        Ray ray;
+        world_->RayCast(&ray, start, end);
+        if (ray.hits.empty()) continue;
+        std::sort(ray.hits.begin(), ray.hits.end(), [](b2Fixture* a, b2Fixture* b) {
+            return colliderOf(a)->serial_ < colliderOf(b)->serial_;
+        });
+        ray.hits.erase(std::unique(ray.hits.begin(), ray.hits.end()), ray.hits.end());
+        for (b2Fixture* sensor = body->GetFixtureList(); sensor; sensor = sensor->GetNext()) {
+            Collider* a = colliderOf(sensor);
+            if (!sensor->IsSensor() || !a) continue;
+            for (b2Fixture* f : ray.hits) {
+                Collider* b = colliderOf(f);
+                if (!b || f->GetBody() == body) continue;
+                if (!layersCollide(a->gameObject().layer(), b->gameObject().layer())) continue;
+                if (touchIndex_.count(pairKey(a->serial_, b->serial_))) continue;
+                bool reported = std::any_of(raw_.begin(), raw_.end(), [&](const RawEvent& r) {
+                    return (r.a == a && r.b == b) || (r.a == b && r.b == a);
+                });
+                if (reported) continue;
+                if (b2TestOverlap(sensor->GetShape(), 0, f->GetShape(), 0, body->GetTransform(),
+                                  f->GetBody()->GetTransform()))
+                    continue;
+                raw_.push_back({true, a, b, nullptr});
+                raw_.push_back({false, a, b, nullptr});
+            }
+        }
+    }
+}
+
 void Physics::gatherEvents(std::vector<Event>& out) {
     // Turn Box2D's begin/end reports into the recorded touches.
     std::vector<Event> begins, ends;
+    std::vector<bool> endAnnounced;
     for (const RawEvent& r : raw_) {
         uint32_t sa = r.a->serial_, sb = r.b->serial_;
         uint64_t key = pairKey(sa, sb);
@@ -270,19 +328,32 @@ void Physics::gatherEvents(std::vector<Event>& out) {
         auto it = touchIndex_.find(key);
         if (r.begin) {
             if (it != touchIndex_.end()) continue;
+            // Ended and began again within the step (a time-of-impact sub-step): no break.
+            auto again = std::find_if(ends.begin(), ends.end(), [&](const Event& e) { return e.key == key; });
+            bool wasAnnounced = again != ends.end() && endAnnounced[again - ends.begin()];
             touchIndex_[key] = touches_.size();
-            touches_.push_back({r.a, r.b, sa, sb, r.contact, trigger, false});
+            touches_.push_back({r.a, r.b, sa, sb, r.contact, trigger, wasAnnounced});
+            if (again != ends.end()) {
+                endAnnounced.erase(endAnnounced.begin() + (again - ends.begin()));
+                ends.erase(again);
+                for (auto& b : begins)
+                    if (b.key == key) b.contact = r.contact;
+                if (wasAnnounced) continue;
+                if (std::any_of(begins.begin(), begins.end(), [&](const Event& b) { return b.key == key; })) continue;
+            }
             begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key, r.contact});
         } else {
             if (it == touchIndex_.end()) continue;
             bool announced = touches_[it->second].announced;
             removeTouch(it->second);
             if (!announced) {
-                // Began and ended within this one step: still a touch worth telling.
-                // Its Box2D contact is going away: the hooks get no manifold.
-                begins.push_back({Kind::Begin, trigger, r.a, r.b, sa, sb, key, nullptr});
+                // Began and ended within this one step: both are told, but its Box2D
+                // contact is going away, so the begin hooks get no manifold.
+                for (auto& b : begins)
+                    if (b.key == key) b.contact = nullptr;
             }
             ends.push_back({Kind::End, trigger, r.a, r.b, sa, sb, key, nullptr});
+            endAnnounced.push_back(announced);
         }
     }
     auto stays = [&](bool trigger) {

@@ -131,6 +131,7 @@ private:
     uint32_t nextSerial() { return ++serial_; }
     void syncTransformsToBodies();
     void syncBodiesToTransforms();
+    void sweepFastTriggers();
     void gatherEvents(std::vector<Event>& out);
     void dispatch(std::vector<Event>& events);
     void deliver(const Event& e);
@@ -157,6 +158,11 @@ private:
     bool dispatching_ = false;
     bool unloading_ = false;
     std::vector<RawEvent> raw_;
+    struct Sweep {
+        Rigidbody* body;
+        Vec2 start;
+    };
+    std::vector<Sweep> sweeps_;
     std::vector<Touch> touches_;
     std::unordered_map<uint64_t, size_t> touchIndex_;
     std::vector<Event> events_;     // reused between steps

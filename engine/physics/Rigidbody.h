@@ -34,7 +34,9 @@ public:
     float linearDrag = 0.0f;        // Box2D linear damping, 1/s
     float angularDrag = 0.05f;      // Box2D angular damping, 1/s
     bool fixedRotation = false;     // the body never turns by itself
-    bool bullet = false;            // continuous collision against dynamic bodies too
+    // Continuous collision against dynamic bodies too; a trigger collider on a bullet body
+    // also reports what its path crossed within a step (begin and end in that step).
+    bool bullet = false;
 
     ~Rigidbody() override;
 

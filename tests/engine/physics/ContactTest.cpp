@@ -242,3 +242,29 @@ TEST_F(PhysicsTest, DisabledComponentsGetNoContactHooks) {
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"mover.triggerStay:zone"}));
 }
+
+TEST_F(PhysicsTest, FastTriggerOnABulletBodyReportsWhatItJumpedOver) {
+    for (bool bullet : {false, true}) {
+        SCOPED_TRACE(bullet ? "bullet body" : "ordinary body");
+        Engine e;
+        Physics p(e);
+        std::vector<std::string> events;
+        e.scenes().add(0, [&](Scene& s) {
+            box(s, "wall", {5, 0}, {0.05f, 4});
+            GameObject& target = ball(s, "target", {2.9f, 0}, 0.2f);
+            target.addComponent<HookLog>(events, "target");
+            GameObject& shot = ball(s, "shot", {0, 0}, 0.05f, /*trigger=*/true);
+            shot.getComponent<Rigidbody>()->bullet = bullet;
+            shot.getComponent<Rigidbody>()->setVelocity({90, 0});  // 1.8 units a step
+            shot.addComponent<HookLog>(events, "shot");
+        });
+        e.loadSceneNow(0);
+        for (int i = 0; i < 6; ++i) e.frame(Time::kPhysicsStep);
+        if (bullet)
+            EXPECT_EQ(events, (std::vector<std::string>{"shot.triggerBegin:target", "target.triggerBegin:shot",
+                                                        "shot.triggerEnd:target", "target.triggerEnd:shot",
+                                                        "shot.triggerBegin:wall", "shot.triggerEnd:wall"}));
+        else
+            EXPECT_TRUE(events.empty());
+    }
+}
