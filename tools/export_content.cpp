@@ -18,9 +18,9 @@
 #include <string>
 
 #include "engine/audio/Wav.h"
+#include "engine/render/ImageIO.h"
 #include "game/content/Canvas.h"
 #include "game/content/ContentTable.h"
-#include "game/content/PngFile.h"
 #include "game/content/SoundCheck.h"
 
 namespace fs = std::filesystem;
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     std::vector<Cell> cells;
     for (const SpriteDef& d : spriteTable()) {
         engine::Image img = d.make();
-        if (!writePng((root / "sprites" / (d.name + ".png")).string(), img, error)) {
+        if (!engine::savePng(img, (root / "sprites" / (d.name + ".png")).string(), error)) {
             std::fprintf(stderr, "export_content: %s\n", error.c_str());
             return 2;
         }
@@ -244,18 +244,18 @@ int main(int argc, char** argv) {
         sheet.draw(shown, x0 + (kCellW - shown.width) / 2, y0 + 4 + (kBox - shown.height) / 2);
         drawText(sheet, font, cells[i].label, x0 + kCellW / 2, y0 + kBox + 6);
     }
-    if (!writePng((root / "contact_sheet.png").string(), sheet.image(), error)) {
+    if (!engine::savePng(sheet.image(), (root / "contact_sheet.png").string(), error)) {
         std::fprintf(stderr, "export_content: %s\n", error.c_str());
         return 2;
     }
 
-    if (!writePng((root / "mockup.png").string(), mockup(), error)) {
+    if (!engine::savePng(mockup(), (root / "mockup.png").string(), error)) {
         std::fprintf(stderr, "export_content: %s\n", error.c_str());
         return 2;
     }
 
     const engine::Image tileset = makeTileset();
-    if (!writePng((root / "tileset.png").string(), tileset, error)) {
+    if (!engine::savePng(tileset, (root / "tileset.png").string(), error)) {
         std::fprintf(stderr, "export_content: %s\n", error.c_str());
         return 2;
     }

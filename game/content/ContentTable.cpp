@@ -100,10 +100,29 @@ engine::Image makeTileset() {
     return sheet.take();
 }
 
-const engine::Image& Library::sprite(const std::string& name) {
-    auto it = sprites_.find(name);
-    if (it == sprites_.end()) it = sprites_.emplace(name, makeSprite(name)).first;
+const engine::Image& Library::image(const std::string& name) {
+    auto it = images_.find(name);
+    if (it == images_.end()) it = images_.emplace(name, makeSprite(name)).first;
     return it->second;
+}
+
+engine::SpritePtr Library::sprite(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        const SpriteDef* d = findSprite(name);
+        const float ppu = d ? d->pixelsPerUnit : kPixelsPerUnit;
+        it = sprites_.emplace(name, engine::makeSprite(engine::makeTexture(image(name), name), ppu)).first;
+    }
+    return it->second;
+}
+
+const engine::Tileset& Library::tileset() {
+    if (!tileset_.texture) {
+        tileset_.texture = engine::makeTexture(makeTileset(), "tileset", /*smooth=*/false);
+        tileset_.tileWidth = kTileSize;
+        tileset_.tileHeight = kTileSize;
+    }
+    return tileset_;
 }
 
 engine::AudioClipPtr Library::sound(const std::string& name) {

@@ -193,8 +193,12 @@ TEST(Library, MakesEachItemOnceAndSharesIt) {
     Library lib;
     auto a = lib.sound("button_click");
     EXPECT_EQ(lib.sound("button_click"), a);
-    EXPECT_EQ(&lib.sprite("crate"), &lib.sprite("crate"));
-    EXPECT_EQ(hashImage(lib.sprite("crate")), hashImage(makeSprite("crate")));
+    EXPECT_EQ(&lib.image("crate"), &lib.image("crate"));
+    EXPECT_EQ(hashImage(lib.image("crate")), hashImage(makeSprite("crate")));
+    engine::SpritePtr crate = lib.sprite("crate");
+    EXPECT_EQ(lib.sprite("crate"), crate);
+    EXPECT_FLOAT_EQ(crate->worldSize().x, 1.0f);  // a crate is one tile wide
+    EXPECT_EQ(lib.tileset().tileCount(), static_cast<int>(tileTable().size() + kTilesetColumns - 1) / kTilesetColumns * kTilesetColumns);
 }
 
 }  // namespace
