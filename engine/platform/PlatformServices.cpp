@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
     if (options.touch) input_->forceHandheld(true);
     if (!options.replayPath.empty() && !input_->startReplay(options.replayPath, error)) return false;
     if (!options.recordPath.empty() && !input_->startRecording(options.recordPath, error)) return false;
-    // The interface system is installed here, after input, once engine/ui has one.
+    // The interface reads the input snapshot in its own beginFrame: it comes after input.
+    ui_ = std::make_unique<ui::UiSystem>();
+    ui_->install(engine);
 
     physics_ = std::make_unique<Physics>(engine);  // installs itself
 
@@ -50,7 +53,9 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
 }
 
 void PlatformServices::destroy() {
-    // Each service leaves the engine in its destructor.
+    // Each service leaves the engine in its destructor. The interface goes first: it draws
+    // through the renderer's hook.
+    ui_.reset();
     renderer_.reset();
     if (fonts_ && engine_ && engine_->find<FontCache>() == fonts_.get()) engine_->provide<FontCache>(nullptr);
     fonts_.reset();

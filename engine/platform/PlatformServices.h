@@ -15,9 +15,12 @@ class FontCache;
 class Input;
 class Physics;
 class Renderer;
+namespace ui {
+class UiSystem;
+}
 
-// The engine services both platforms make, own and tear down: input, physics, sound and
-// drawing. Kept in one place so a window run and a headless run install the same systems in
+// The engine services both platforms make, own and tear down: input, the interface,
+// physics, sound and drawing. Kept in one place so a window run and a headless run install the same systems in
 // the same order (input first: everything after it reads its snapshot).
 class PlatformServices final {
 public:
@@ -36,10 +39,12 @@ public:
     Renderer* renderer() const { return renderer_.get(); }
     Input* input() const { return input_.get(); }
     Audio* audio() const { return audio_.get(); }
+    ui::UiSystem* ui() const { return ui_.get(); }
 
 private:
     Engine* engine_ = nullptr;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Renderer> renderer_;

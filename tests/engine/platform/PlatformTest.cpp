@@ -12,6 +12,7 @@
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -36,6 +37,7 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     EXPECT_NE(engine.find<Input>(), nullptr);
     EXPECT_NE(engine.find<Physics>(), nullptr);
     EXPECT_NE(engine.find<Audio>(), nullptr);
+    EXPECT_NE(engine.find<ui::UiSystem>(), nullptr);
     EXPECT_NE(engine.find<FontCache>(), nullptr);
     EXPECT_EQ(engine.find<Renderer>(), nullptr);
     engine.loadSceneNow(0);
@@ -44,6 +46,7 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     EXPECT_NEAR(engine.time().time(), 12.0 / 30.0, 1e-9);
     platform.shutdown();
     EXPECT_EQ(engine.find<Input>(), nullptr);
+    EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
     EXPECT_EQ(engine.find<FontCache>(), nullptr);
 }
 

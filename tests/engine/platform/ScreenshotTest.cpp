@@ -1,6 +1,6 @@
-// The headless screenshot: a small scene drawn by SDL's software renderer on the offscreen
-// driver and saved as PNG. The button and joystick are plain shapes drawn the way the
-// interface draws (screen space, after the world).
+// The headless screenshot: a small scene (a tinted sprite, and an interface with a text, a
+// button and the joystick) drawn by SDL's software renderer on the offscreen driver and
+// saved as PNG.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,11 @@
 #include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -27,35 +32,11 @@ Image solid(int w, int h, uint8_t v) {
     return img;
 }
 
-// A labelled button and an on-screen joystick (base and handle), in screen pixels.
-class PlainWidgets final : public Component {
-public:
-    void onOverlay() override {
-        Renderer& r = engine().get<Renderer>();
-        r.fillRect({1000, 600}, {220, 80}, Color{0.2f, 0.45f, 0.9f, 1.0f});
-        if (!label_) label_ = r.fonts().renderText("Start", FontCache::kSansBold, 40);
-        r.drawTexture(*label_, {1110, 640}, {float(label_->width()), float(label_->height())},
-                      DrawOptions{Color::white(), 0.0f, {0.5f, 0.5f}});
-        r.fillCircle({160, 560}, 110, Color{1, 1, 1, 0.35f});
-        r.fillCircle({200, 530}, 50, Color{1, 1, 1, 0.9f});
-    }
-
-private:
-    TexturePtr label_;
-};
-
-class Title final : public Component {
-public:
-    void onOverlay() override {
-        Renderer& r = engine().get<Renderer>();
-        if (!text_) text_ = r.fonts().renderText("Mission 1", FontCache::kSans, 48);
-        r.drawTexture(*text_, {40, 30}, {float(text_->width()), float(text_->height())},
-                      DrawOptions{Color{1.0f, 0.9f, 0.2f, 1.0f}});
-    }
-
-private:
-    TexturePtr text_;
-};
+GameObject& uiObject(Scene& s, const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject& o = s.createObject(name, parent);
+    o.addComponent<ui::RectTransform>().place(anchor, position, size);
+    return o;
+}
 
 void buildScene(Scene& s) {
     // A white square tinted pure red, 2 units wide, in the middle of a 1280 × 720 output
@@ -63,9 +44,36 @@ void buildScene(Scene& s) {
     GameObject& crate = s.createObject("crate");
     auto& sr = crate.addComponent<SpriteRenderer>(makeSprite(makeTexture(solid(64, 64, 255)), 32.0f));
     sr.setColor(Color::red());
-    GameObject& ui = s.createObject("ui");
-    ui.addComponent<PlainWidgets>();
-    ui.addComponent<Title>();
+
+    // The interface at its reference resolution, so canvas units are output pixels here.
+    GameObject& canvas = s.createObject("canvas");
+    canvas.addComponent<ui::Canvas>();
+
+    GameObject& title = uiObject(s, "title", &canvas, {0, 0}, {40, 30}, {400, 60});
+    auto& t = title.addComponent<ui::Text>();
+    t.text = "Mission 1";
+    t.fontSize = 48;
+    t.color = Color{1.0f, 0.9f, 0.2f, 1.0f};
+
+    GameObject& button = uiObject(s, "btnStart", &canvas, {1, 1}, {-60, -40}, {220, 80});
+    button.addComponent<ui::Image>().color = Color{0.2f, 0.45f, 0.9f, 1.0f};
+    button.addComponent<ui::Button>();
+    GameObject& label = s.createObject("label", &button);
+    auto& lt = label.addComponent<ui::Text>();
+    lt.text = "Start";
+    lt.fontSize = 40;
+    lt.alignment = ui::TextAnchor::MiddleCenter;
+
+    GameObject& base = uiObject(s, "joystick", &canvas, {0, 1}, {50, -50}, {220, 220});
+    auto& baseImage = base.addComponent<ui::Image>();
+    baseImage.shape = ui::Image::Shape::Disc;
+    baseImage.color = Color{1, 1, 1, 0.35f};
+    auto& stick = base.addComponent<ui::Joystick>();
+    GameObject& handle = uiObject(s, "handle", &base, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto& handleImage = handle.addComponent<ui::Image>();
+    handleImage.shape = ui::Image::Shape::Disc;
+    handleImage.color = Color{1, 1, 1, 0.9f};
+    stick.handle = handle.getComponent<ui::RectTransform>();
 }
 
 TEST(ScreenshotTest, HeadlessRunSavesTheLastFrameWithTintTextAndWidgets) {
@@ -103,8 +111,15 @@ TEST(ScreenshotTest, HeadlessRunSavesTheLastFrameWithTintTextAndWidgets) {
     EXPECT_EQ(rgb(640, 360), (std::array<int, 3>{255, 0, 0})) << "the sprite's tint";
     EXPECT_EQ(rgb(640 + 80, 360), rgb(5, 700)) << "beyond the sprite: the clear colour";
     EXPECT_EQ(rgb(1010, 610), (std::array<int, 3>{51, 115, 230})) << "the button";
-    EXPECT_EQ(rgb(200, 530)[0], rgb(200, 530)[1]) << "the joystick handle is grey-white";
-    EXPECT_GT(rgb(200, 530)[0], 200);
+    EXPECT_EQ(rgb(160, 560)[0], rgb(160, 560)[1]) << "the joystick handle is grey-white";
+    EXPECT_GT(rgb(160, 560)[0], 200);
+    EXPECT_GT(rgb(70, 560)[0], rgb(5, 700)[0] + 40) << "the joystick base, fainter";
+    EXPECT_LT(rgb(70, 560)[0], rgb(160, 560)[0]);
+    int labelInk = 0;
+    for (int y = 610; y < 670; ++y)
+        for (int x = 1060; x < 1160; ++x)
+            if (rgb(x, y)[0] > 240 && rgb(x, y)[2] > 240) ++labelInk;
+    EXPECT_GT(labelInk, 100) << "the button's label";
     // The title's yellow letters.
     int yellow = 0;
     for (int y = 30; y < 90; ++y)
