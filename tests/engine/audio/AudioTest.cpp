@@ -1,6 +1,8 @@
 // Sound sources, the global sound pause and the mix, heard without a device.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -235,6 +237,8 @@ TEST_F(AudioTest, PlayOnLoadSoundsAsTheObjectIsCopiedIn) {
 }
 
 TEST(AudioDevice, ADeviceHearsTheSameStateAsHeadless) {
+    // SDL's silent driver: the queue handling is what is tested, not the machine's speakers.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     Engine engine;
     Audio audio(AudioOptions{.openDevice = true});
     if (!audio.hasDevice()) GTEST_SKIP() << audio.deviceError();
