@@ -17,6 +17,24 @@ std::string sdlError() {
     return e && *e ? e : "unknown SDL error";
 }
 
+namespace {
+
+// Without a renderer the overlay hooks still run every frame, as they do when drawing (the
+// interface notes its overlay labels there).
+class OverlayPass final : public EngineSystem {
+public:
+    explicit OverlayPass(Engine& engine) : engine_(engine) { engine.addSystem(this); }
+    ~OverlayPass() override { engine_.removeSystem(this); }
+    void render() override {
+        if (engine_.hasScene()) engine_.forEachActiveComponent([](Component& c) { c.onOverlay(); });
+    }
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace
+
 PlatformServices::PlatformServices() = default;
 PlatformServices::~PlatformServices() { destroy(); }
 
@@ -48,6 +66,7 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
     } else {
         fonts_ = std::make_unique<FontCache>();
         engine.provide<FontCache>(fonts_.get());
+        overlay_ = std::make_unique<OverlayPass>(engine);
     }
     return true;
 }
@@ -56,6 +75,7 @@ void PlatformServices::destroy() {
     // Each service leaves the engine in its destructor. The interface goes first: it draws
     // through the renderer's hook.
     ui_.reset();
+    overlay_.reset();
     renderer_.reset();
     if (fonts_ && engine_ && engine_->find<FontCache>() == fonts_.get()) engine_->provide<FontCache>(nullptr);
     fonts_.reset();

@@ -11,6 +11,7 @@ namespace engine {
 
 class Audio;
 class Engine;
+class EngineSystem;
 class FontCache;
 class Input;
 class Physics;
@@ -30,7 +31,7 @@ public:
     PlatformServices& operator=(const PlatformServices&) = delete;
 
     // `sdl` may be null (headless without pictures): there is then no Renderer, only a
-    // FontCache so text can still be measured. `soundDevice` opens a real audio device.
+    // FontCache so text can still be measured, and the overlay hooks still run each frame. `soundDevice` opens a real audio device.
     bool create(Engine& engine, const PlatformOptions& options, SDL_Renderer* sdl, bool soundDevice,
                 std::string& error);
     // Removes and frees everything, last made first.
@@ -48,7 +49,8 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<FontCache> fonts_;  // only without a renderer, which has its own
+    std::unique_ptr<FontCache> fonts_;        // only without a renderer, which has its own
+    std::unique_ptr<EngineSystem> overlay_;   // only without a renderer: runs the overlay hooks
 };
 
 // Why the SDL call that just failed did.

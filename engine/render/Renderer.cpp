@@ -65,7 +65,16 @@ void Renderer::install(Engine& engine) {
 // --- frame -----------------------------------------------------------------------------
 
 void Renderer::render() {
-    if (!drawingEnabled_ || !sdl_) return;
+    if (!drawingEnabled_ || !sdl_) {
+        // The overlay hook runs every frame all the same, drawn or not, so a component's
+        // overlay step does not depend on whether anyone looks.
+        if (engine_ && engine_->hasScene()) {
+            suppressed_ = true;
+            engine_->forEachActiveComponent([](Component& c) { c.onOverlay(); });
+            suppressed_ = false;
+        }
+        return;
+    }
     ++renderCount_;
     drawCount_ = 0;
     inFrame_ = true;
@@ -147,6 +156,7 @@ Vec2 Renderer::windowToOutput(Vec2 p) const {
 }
 
 SDL_Texture* Renderer::upload(const Texture& texture) {
+    if (suppressed_) return nullptr;
     auto it = uploads_.find(texture.id());
     if (it != uploads_.end()) {
         it->second.lastUsed = renderCount_;
@@ -165,7 +175,7 @@ SDL_Texture* Renderer::upload(const Texture& texture) {
 
 void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation, Vec2 center,
                     Color tint, bool flipX, bool flipY) {
-    if (!tex || tint.a <= 0.0f) return;
+    if (!tex || tint.a <= 0.0f || suppressed_) return;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(tex, channel(tint.a));
     SDL_Rect s{src.x, src.y, src.w, src.h};
@@ -203,7 +213,7 @@ void Renderer::fillRect(Vec2 position, Vec2 size, Color color) {
 }
 
 void Renderer::drawRect(Vec2 position, Vec2 size, Color color) {
-    if (!sdl_) return;
+    if (!sdl_ || suppressed_) return;
     SDL_SetRenderDrawColor(sdl_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     SDL_FRect r{position.x, position.y, size.x, size.y};
     SDL_RenderDrawRectF(sdl_, &r);

@@ -66,7 +66,8 @@ public:
     // --- frame -------------------------------------------------------------------------
     void setClearColor(Color c) { clearColor_ = c; }
     Color clearColor() const { return clearColor_; }
-    // Off: render() draws nothing (a headless run that wants only its last frame).
+    // Off: render() draws nothing (a headless run that wants only its last frame); the
+    // overlay hooks still run, their drawing calls doing nothing.
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
     bool drawingEnabled() const { return drawingEnabled_; }
     // Tells the main camera the output's shape.
@@ -148,6 +149,7 @@ private:
     View view_;
     View frameView_;
     bool inFrame_ = false;
+    bool suppressed_ = false;  // overlay hooks of an undrawn frame: draw calls do nothing
     int drawCount_ = 0;
     uint64_t renderCount_ = 0;
     std::unordered_map<uint64_t, Upload> uploads_;

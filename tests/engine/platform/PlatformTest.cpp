@@ -21,7 +21,9 @@ namespace {
 class FrameCounter final : public Component {
 public:
     void onFrame() override { ++frames; }
+    void onOverlay() override { ++overlays; }
     int frames = 0;
+    int overlays = 0;
 };
 
 TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAsked) {
@@ -43,6 +45,7 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     engine.loadSceneNow(0);
     EXPECT_EQ(platform.run(), 12);
     EXPECT_EQ(counter->frames, 12);
+    EXPECT_EQ(counter->overlays, 12) << "the overlay hook runs with nothing drawn";
     EXPECT_NEAR(engine.time().time(), 12.0 / 30.0, 1e-9);
     platform.shutdown();
     EXPECT_EQ(engine.find<Input>(), nullptr);

@@ -228,4 +228,24 @@ TEST_F(RendererTest, DrawingCanBeSwitchedOffForFramesNobodySees) {
     EXPECT_EQ(renderer_->drawCount(), 1);
 }
 
+TEST_F(RendererTest, OverlayHooksRunInUndrawnFramesWithoutDrawing) {
+    struct Painter : Component {
+        void onOverlay() override {
+            ++calls;
+            engine().get<Renderer>().fillRect({0, 0}, {200, 100}, Color{0, 0, 1, 1});
+        }
+        int calls = 0;
+    };
+    Painter* p = nullptr;
+    renderer_->setDrawingEnabled(false);
+    show([&](Scene& s) { p = &s.createObject("p").addComponent<Painter>(); });
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(p->calls, 2);
+    EXPECT_EQ(pixel(10, 10), (Rgb{0, 0, 0}));
+    renderer_->setDrawingEnabled(true);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(p->calls, 3);
+    EXPECT_EQ(pixel(10, 10), (Rgb{0, 0, 255}));
+}
+
 }  // namespace
