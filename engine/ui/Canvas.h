@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "engine/render/AnimationTarget.h"
 
 namespace engine::ui {
 
@@ -35,11 +36,14 @@ public:
 // it (nested groups multiply), `interactable` off makes every button, slider and joystick in
 // it ignore input, and `blocksRaycasts` off lets pointers pass through its graphics to what
 // lies beneath.
-class CanvasGroup final : public Component {
+class CanvasGroup final : public Component, public AnimationTarget {
 public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    // Animation clips drive its alpha.
+    bool setAnimatedProperty(AnimatedProperty property, float value) override;
 };
 
 // What the canvas groups above an object (and on it) allow.

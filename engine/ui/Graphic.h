@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "engine/render/AnimationTarget.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Rect.h"
@@ -22,8 +23,9 @@ struct DrawContext {
 };
 
 // A component the interface draws and hit tests: it occupies its object's rectangle.
-// Drawing happens only in draw(); everything else works without a renderer.
-class Graphic : public Component {
+// Drawing happens only in draw(); everything else works without a renderer. Animation clips
+// drive its colour (alpha and the three channels).
+class Graphic : public Component, public AnimationTarget {
 public:
     Color color = Color::white();
     // Hit by pointers. Off: pointers pass through to what is underneath.
@@ -37,6 +39,8 @@ public:
 
     // Called by the interface system while the renderer draws the interface. Draw only.
     virtual void draw(Renderer& renderer, const DrawContext& context) = 0;
+
+    bool setAnimatedProperty(AnimatedProperty property, float value) override;
 
 private:
     Color stateTint_ = Color::white();

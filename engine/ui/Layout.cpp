@@ -89,6 +89,19 @@ Rect RectTransform::screenRect() const {
     return frame.apply(local);
 }
 
+bool RectTransform::setAnimatedProperty(AnimatedProperty property, float value) {
+    if (property == AnimatedProperty::PositionX) anchoredPosition.x = value;
+    else if (property == AnimatedProperty::PositionY) anchoredPosition.y = value;
+    else return false;
+    return true;
+}
+
+bool CanvasGroup::setAnimatedProperty(AnimatedProperty property, float value) {
+    if (property != AnimatedProperty::Alpha) return false;
+    alpha = value;
+    return true;
+}
+
 // --- layout ----------------------------------------------------------------------------
 
 void layoutStep(const GameObject& object, const Rect& parentLocal, const LayoutFrame& parentFrame, Rect& local,

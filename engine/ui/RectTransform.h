@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "engine/render/AnimationTarget.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
@@ -19,8 +20,10 @@ namespace engine::ui {
 // the object (as a fraction of its own size) that `anchoredPosition` places, and the point the
 // object's scale (GameObject::localScale) grows from.
 //
-// An interface object without a RectTransform fills its parent.
-class RectTransform final : public Component {
+// An interface object without a RectTransform fills its parent. Animation clips move it by
+// `anchoredPosition` (position x and y, canvas units, y down); their scale goes to the
+// object's own scale, which the layout applies from the pivot.
+class RectTransform final : public Component, public AnimationTarget {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -46,6 +49,8 @@ public:
     // Where the object is on screen now, in output pixels (layout, canvas scale and the
     // objects' scales). Works without the interface system (then the screen is 1280 × 720).
     Rect screenRect() const;
+
+    bool setAnimatedProperty(AnimatedProperty property, float value) override;
 };
 
 }  // namespace engine::ui

@@ -22,6 +22,16 @@ Color Graphic::drawColor(float alpha) const {
     return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b, color.a * stateTint_.a * alpha};
 }
 
+bool Graphic::setAnimatedProperty(AnimatedProperty property, float value) {
+    switch (property) {
+        case AnimatedProperty::Alpha: color.a = value; return true;
+        case AnimatedProperty::ColorR: color.r = value; return true;
+        case AnimatedProperty::ColorG: color.g = value; return true;
+        case AnimatedProperty::ColorB: color.b = value; return true;
+        default: return false;
+    }
+}
+
 Vec2 alignIn(const Rect& rect, Vec2 size, TextAnchor a) {
     const int i = static_cast<int>(a);
     const float fx = (i % 3) * 0.5f, fy = (i / 3) * 0.5f;

@@ -117,3 +117,47 @@ TEST_F(UiFixture, CanvasGroupAlphaMultipliesDownTheTree) {
 }
 
 }  // namespace
+
+#include "engine/render/Animator.h"
+
+namespace {
+
+// A fade overlay and a dialog popping in: clips drive an image's alpha, a group's alpha, an
+// element's position (canvas units) and its scale, which the layout applies from the pivot.
+TEST_F(UiFixture, AnimationClipsDriveInterfaceProperties) {
+    AnimationClip clip;
+    clip.name = "ShowMenu";
+    clip.addCurve(AnimatedProperty::Alpha, {{0, 0}, {1, 1}}, "fade")
+        .addCurve(AnimatedProperty::Alpha, {{0, 0}, {1, 1}}, "dialog")
+        .addCurve(AnimatedProperty::PositionY, {{0, 100}, {1, 0}}, "dialog")
+        .addCurve(AnimatedProperty::ScaleX, {{0, 0.5f}, {1, 1}}, "dialog")
+        .addCurve(AnimatedProperty::ScaleY, {{0, 0.5f}, {1, 1}}, "dialog")
+        .addCurve(AnimatedProperty::Alpha, {{0, 1}, {1, 0}}, "hud");
+    auto controller = std::make_shared<AnimatorController>("menu");
+    controller->addState("show", std::make_shared<const AnimationClip>(clip), /*loop=*/false);
+    GameObject *fade = nullptr, *dialog = nullptr;
+    build([&](Scene& s) {
+        GameObject& c = makeCanvas(s);
+        c.addComponent<Animator>(controller);
+        fade = &s.createObject("fade", &c);
+        fade->addComponent<RectTransform>().stretch();
+        fade->addComponent<UiImage>().color = Color::black();
+        dialog = &box(s, c, "dialog", {0.5f, 0.5f}, {0, 0}, {400, 200});
+        dialog->addComponent<CanvasGroup>();
+        s.createObject("hud", &c).addComponent<CanvasGroup>();
+    });
+    for (int i = 0; i < 30; ++i) frame();  // half way
+    EXPECT_NEAR(fade->getComponent<UiImage>()->color.a, 0.5f, 0.03f);
+    // On an object with two colour targets the first component that takes it wins.
+    EXPECT_NEAR(dialog->getComponent<UiImage>()->color.a, 0.5f, 0.03f);
+    EXPECT_EQ(dialog->getComponent<CanvasGroup>()->alpha, 1.0f);
+    EXPECT_NEAR(engine.scene().find("hud")->getComponent<CanvasGroup>()->alpha, 0.5f, 0.03f);
+    const Rect mid = ui.nodeOf(*dialog).screen;
+    EXPECT_NEAR(mid.w, 300.0f, 6.0f);
+    EXPECT_NEAR(mid.y + mid.h / 2, 360.0f + 50.0f, 2.0f);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_NEAR(fade->getComponent<UiImage>()->color.a, 1.0f, 1e-4f);
+    EXPECT_TRUE(rectNear(ui.nodeOf(*dialog).screen, {440, 260, 400, 200}, 0.05f));
+}
+
+}  // namespace
