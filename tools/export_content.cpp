@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "export_content: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
-    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 11);
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 10);
     if (!font) {
         std::fprintf(stderr, "export_content: cannot open the font %s: %s\n", fontPath.c_str(), TTF_GetError());
         return 2;
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         if (d.name == "zombie_red_walk_0") cells.push_back({"zombie_red (tinted)", tinted(img, 1, 0, 0)});
         cells.push_back({d.name, std::move(img)});
     }
-    constexpr int kCols = 12, kCellW = 144, kCellH = 152, kBox = 128;
+    constexpr int kCols = 12, kCellW = 160, kCellH = 152, kBox = 128;
     const int rows = static_cast<int>((cells.size() + kCols - 1) / kCols);
     Canvas sheet(kCols * kCellW, rows * kCellH);
     for (size_t i = 0; i < cells.size(); ++i) {

@@ -83,6 +83,22 @@ engine::Image bar(bool fill) {
     return c.take();
 }
 
+engine::Image sliderTrack() {
+    Canvas c(256, 24);
+    c.fill(box(128, 12, 124, 6, 6), hex(0x15151C));
+    c.fill(box(128, 12, 121, 3.5f, 3.5f), hex(0x4A4E58));
+    for (int k = 0; k <= 10; ++k) c.fill(box(8 + k * 24.0f, 12, 0.8f, 2.5f), Color{1, 1, 1, 0.35f});  // tenths
+    return c.take();
+}
+
+engine::Image sliderKnob() {
+    Canvas c(40, 40);
+    c.fill(circle(20, 21, 16), radial(15, 14, 26, hex(0xFFD37A), hex(0xE69F00)));
+    c.fill(box(20, 21, 1.2f, 7), hex(0x8A5A00));
+    c.outline(kRim, 2);
+    return c.take();
+}
+
 engine::Image icon(const std::string& kind) {
     Canvas c(64, 64);
     const Color white = hex(0xF4F4F0);
@@ -138,6 +154,12 @@ engine::Image icon(const std::string& kind) {
             c.fill(polygon({10, 30.0f + k * 12 - 4, 32, 14.0f + k * 12 - 4, 54, 30.0f + k * 12 - 4, 54, 38.0f + k * 12 - 4,
                             32, 22.0f + k * 12 - 4, 10, 38.0f + k * 12 - 4}),
                    k == 0 ? hex(0xFFE68A) : white);
+    } else if (kind == "shake") {  // the camera shake of each shot
+        c.fill(box(32, 32, 11, 18, 3, -12), white);
+        c.fill(box(32, 32, 7, 13, 1.5f, -12), hex(0x3A3D42));
+        for (int side : {-1, 1})
+            for (int k = 0; k < 2; ++k)
+                c.fill(arc(32, 32, 20.0f + k * 6, 1.6f, side < 0 ? 150 : -30, side < 0 ? 210 : 30), white);
     } else if (kind == "back") {
         c.fill(polygon({8, 32, 30, 12, 30, 24, 56, 24, 56, 40, 30, 40, 30, 52}), white);
     } else if (kind == "pistol") {
@@ -168,8 +190,10 @@ void addInterface(std::vector<SpriteDef>& out) {
     add("ui_joystick_handle", "on-screen joystick handle", [] { return joystickHandle(); });
     add("ui_bar_back", "health bar frame (the boss)", [] { return bar(false); });
     add("ui_bar_fill", "health bar fill", [] { return bar(true); });
+    add("ui_slider_track", "volume slider track", [] { return sliderTrack(); });
+    add("ui_slider_knob", "volume slider knob", [] { return sliderKnob(); });
     for (const char* i : {"coin", "heart", "grenade", "ammo", "star", "star_empty", "pause", "fire", "gun_change", "lock",
-                          "music", "skull", "level", "back", "pistol", "shotgun", "rifle"})
+                          "music", "shake", "skull", "level", "back", "pistol", "shotgun", "rifle"})
         add(std::string("icon_") + i, std::string("interface icon: ") + i, [i = std::string(i)] { return icon(i); });
 }
 

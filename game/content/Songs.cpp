@@ -110,11 +110,35 @@ engine::AudioClip horde() {
     return finishLoop(std::move(s.samples()), loop);
 }
 
+// Mid-tempo and heavy, in E minor: half-time drums, a low power-chord drone and a sighing lead.
+engine::AudioClip lastStand() {
+    const float bpm = 108, beat = 60 / bpm, bars = 8, loop = bars * 4 * beat;
+    Synth s(loop + 3, 73);
+    Band b{s, beat};
+    const int roots[] = {40, 36, 38, 35};  // E, C, D, B
+    const int lead[] = {71, 72, 74, 71, 69, 67, 66, 67};
+    for (int bar = 0; bar < bars; ++bar) {
+        const float t = bar * 4 * beat;
+        const int root = roots[bar % 4];
+        b.kick(t, 0.8f);
+        b.kick(t + 1.5f * beat, 0.5f);
+        b.snare(t + 2 * beat, 0.45f);
+        b.kick(t + 3.5f * beat, 0.4f);
+        for (int k = 0; k < 4; ++k) b.hat(t + k * beat, 0.06f);
+        for (int p : {root, root + 7, root + 12}) b.note(t, 4, p, W::Saw, 0.09f, 500, 0.02f, 2.5f);
+        b.note(t + 3 * beat, 1, root + 12, W::Saw, 0.1f, 900, 0.005f, 0.2f);
+        if (bar % 2 == 1) b.note(t, 3.5f, lead[bar] + 12, W::Triangle, 0.12f, 3000, 0.05f, 0, 0.01f);
+        else b.note(t + beat, 2.5f, lead[bar], W::Square, 0.05f, 1800, 0.04f, 0, 0.006f);
+    }
+    return finishLoop(std::move(s.samples()), loop);
+}
+
 }  // namespace
 
 void addSongs(std::vector<SoundDef>& out) {
     out.push_back({"song_streets", "song: slow, uneasy (A minor, 84 beats a minute)", [] { return streets(); }, true});
     out.push_back({"song_horde", "song: fast, driving (D minor, 140 beats a minute)", [] { return horde(); }, true});
+    out.push_back({"song_last_stand", "song: heavy, half-time (E minor, 108 beats a minute)", [] { return lastStand(); }, true});
 }
 
 }  // namespace content::detail
