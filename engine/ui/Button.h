@@ -14,10 +14,14 @@ namespace engine::ui {
 class Button final : public Selectable {
 public:
     Event<> onClick;
+    // Runs as soon as a pointer goes down on it (a fire control that must not wait for the
+    // release); isPressed() then tells whether it is still held.
+    Event<> onPress;
 
     // Clicks the button as a press would (does nothing when not interactable).
     void click();
 
+    void pointerDown(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e, bool over) override;
     void submit() override { click(); }
 };

@@ -227,12 +227,12 @@ void UiSystem::routePointers(Input& input) {
         if (hit.object) overInterface_.push_back(p.id);
         if (p.pressed) {
             if (Selectable* old = captureOf(p.id)) releaseCapture(*old);
+            // Pointing ends keyboard focus: a button clicked with the mouse must not go on
+            // taking the keyboard's Submit behind the player's back.
+            focus_.reset();
             if (hit.target && hit.target->isInteractable()) {
                 captures_[p.id] = Hold{hit.target, p.position};
-                if (hit.target->focusable()) focus_ = hit.target;
                 hit.target->pointerDown(eventFor(nodeOf(hit.target->gameObject()), p.id, p.position, p.position));
-            } else if (!hit.target) {
-                focus_.reset();
             }
         }
         auto held = captures_.find(p.id);

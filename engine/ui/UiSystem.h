@@ -81,6 +81,8 @@ public:
     bool pointerOverInterface(int id) const;
 
     // --- focus and capture --------------------------------------------------------------
+    // The widget "Submit" reaches. Focus comes from "UiNext"/"UiPrevious" (through the
+    // interactable widgets in drawing order) or setFocus; any pointer press ends it.
     Selectable* focused() const { return focus_.get(); }
     void setFocus(Selectable* s) { focus_ = s; }
     // The widget holding pointer `id`, if any.

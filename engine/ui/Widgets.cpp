@@ -104,6 +104,11 @@ void Button::click() {
     onClick.invoke();
 }
 
+void Button::pointerDown(const PointerEvent& e) {
+    Selectable::pointerDown(e);
+    if (isInteractable()) onPress.invoke();
+}
+
 void Button::pointerUp(const PointerEvent& e, bool over) {
     Selectable::pointerUp(e, over);
     if (over) click();

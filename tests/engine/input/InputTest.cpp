@@ -94,9 +94,9 @@ TEST_F(InputFixture, ActionEdgesHoldAndTapBetweenFrames) {
 
 TEST_F(InputFixture, ReleasingOneOfTwoKeysOfAnActionDoesNotEndIt) {
     input.keyDown(SDLK_RETURN);
-    input.keyDown(SDLK_SPACE);
+    input.keyDown(SDLK_KP_ENTER);
     step();
-    input.keyUp(SDLK_SPACE);
+    input.keyUp(SDLK_KP_ENTER);
     step();
     EXPECT_TRUE(input.actionHeld("Submit"));
     EXPECT_FALSE(input.actionUp("Submit"));

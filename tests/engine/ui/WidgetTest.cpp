@@ -36,8 +36,14 @@ protected:
 };
 
 TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverIt) {
-    tap({640, 360});
+    int presses = 0;
+    button->onPress.add([&] { ++presses; });
+    press({640, 360});
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(clicks, 0);
+    release({640, 360});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 1);
     tap({600, 340});  // on the child graphic
     EXPECT_EQ(clicks, 2);
     press({640, 360});
@@ -114,7 +120,15 @@ TEST_F(ButtonTest, KeyboardAndGamepadActivateTheFocusedButton) {
     EXPECT_EQ(clicks, 2);
     input.gamepadButtonUp(SDL_CONTROLLER_BUTTON_A);
     panel->addComponent<CanvasGroup>().interactable = false;
-    input.keyDown(SDLK_SPACE);
+    input.keyDown(SDLK_RETURN);
+    input.keyUp(SDLK_RETURN);
+    frame();
+    EXPECT_EQ(clicks, 2);
+    // A mouse press anywhere ends the focus: Return no longer reaches the button.
+    panel->getComponent<CanvasGroup>()->interactable = true;
+    tap({10, 10});
+    EXPECT_EQ(ui.focused(), nullptr);
+    input.keyDown(SDLK_RETURN);
     frame();
     EXPECT_EQ(clicks, 2);
 }
