@@ -151,7 +151,7 @@ void Scene::keepAcrossLoads(GameObject& object) {
 }
 
 void Scene::flushDestroyed() {
-    const double now = engine_->time().time() + 1e-9;
+    const double now = engine_->time().time() + Time::kTimerSlack;
     for (auto& d : delayed_)
         if (d.time <= now)
             if (GameObject* o = d.object.get()) destroy(*o);

@@ -18,6 +18,8 @@ struct Template {
     std::string name;
     std::function<void(GameObject&)> build;
 };
+// Templates are shared: many components may point at the same one.
+using TemplatePtr = std::shared_ptr<const Template>;
 
 // Owns the objects of one loaded scene.
 class Scene final {

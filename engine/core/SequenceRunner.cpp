@@ -7,8 +7,7 @@
 namespace engine {
 
 namespace {
-// Sums of frame lengths land a hair short of a wait's end; a wait is over within this.
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = Time::kTimerSlack;
 }  // namespace
 
 void detail::WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {

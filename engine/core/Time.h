@@ -14,6 +14,9 @@ public:
     static constexpr int kMaxStepsPerFrame = 8;
     // A single frame never counts for more game time than this (a stall, a debugger stop).
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    // A timer counts as due this close to its end: lengths come in as floats (0.3f is a hair
+    // over 0.3) and sums of frame lengths land a hair short.
+    static constexpr double kTimerSlack = 1e-6;
 
     // Game-time length of the current frame; inside a physics step, the step length.
     float deltaTime() const { return inPhysicsStep_ ? kPhysicsStep : deltaTime_; }

@@ -1,0 +1,24 @@
+#include "game/player/CameraController.h"
+
+#include "engine/core/Engine.h"
+
+void CameraController::onStart() {
+    if (VirtualCamera) virtualCameraNoise = &VirtualCamera->noise();
+}
+
+engine::Sequence CameraController::shake(float duration) {
+    if (!virtualCameraNoise) co_return;
+    // The sequence belongs to the caller and may outlive this camera (or its rig); check both
+    // after every wait instead of touching freed memory.
+    engine::ComponentRef<CameraController> self(this);
+    engine::Engine& eng = engine();
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        virtualCameraNoise->amplitudeGain = ShakeAmplitude;
+        virtualCameraNoise->frequencyGain = ShakeFrequency;
+        elapsed += eng.time().deltaTime();
+        co_await engine::nextFrame();
+        if (!self || !VirtualCamera) co_return;
+    }
+    virtualCameraNoise->amplitudeGain = 0.0f;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+// Physics layers of the game's objects.
+namespace Layers {
+inline constexpr int Default = 0;
+// Bullets fly through what lies here, and blasts do not reach it.
+inline constexpr int PassThrough = 2;
+inline constexpr int Bullet = 8;
+inline constexpr int Player = 9;
+inline constexpr int Grenade = 10;
+}  // namespace Layers
+
+// Which layers meet: bullets never touch each other (a shotgun's pellets start on one
+// point), the player who fired them, or a grenade in flight.
+void configureLayers(engine::Engine& engine);
