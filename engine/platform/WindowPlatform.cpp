@@ -92,7 +92,10 @@ bool WindowPlatform::fullscreen() const {
 
 void WindowPlatform::setFullscreen(bool on) {
     if (!window_ || on == fullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager (a bare X server) nobody gives the old size back.
+    if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     updateCoordinateMapping();
 }
 

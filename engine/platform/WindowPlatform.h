@@ -57,6 +57,7 @@ private:
     bool vsync_ = false;
     bool quit_ = false;
     bool minimized_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // size before going full screen
     struct Listener {
         int id;
         EventListener fn;
