@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL2/SDL_ttf.h>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -47,7 +49,14 @@ void Text::draw(Renderer& renderer, const DrawContext& ctx) {
     const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(ctx.rect.w)) : 0;
     if (!texture_ || drawnText_ != text || drawnFont_ != font_ || drawnPixels_ != pixels || drawnWrap_ != wrapWidth) {
+        // Lines of a wrapped text line up as the label does. The font is shared through the
+        // cache, so its alignment goes back to the default straight after.
+        const int column = static_cast<int>(alignment) % 3;
+        TTF_Font* f = renderer.fonts().font(font_, pixels);
+        TTF_SetFontWrappedAlign(f, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
         texture_ = renderer.fonts().renderText(text, font_, pixels, wrapWidth);
+        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_LEFT);
         drawnText_ = text;
         drawnFont_ = font_;
         drawnPixels_ = pixels;
@@ -63,7 +72,8 @@ void Text::draw(Renderer& renderer, const DrawContext& ctx) {
 void overlayLabel(Engine& engine, const Rect& rect, const std::string& text, const LabelStyle& style) {
     if (auto* ui = engine.find<UiSystem>()) ui->noteOverlayLabel({rect, text, style.fontSize, style.color, style.alignment});
     Renderer* renderer = engine.find<Renderer>();
-    if (!renderer || text.empty() || style.color.a <= 0.0f) return;
+    // A frame nobody will see (a headless run) needs no text made.
+    if (!renderer || !renderer->sdl() || !renderer->drawingEnabled() || text.empty() || style.color.a <= 0.0f) return;
     TexturePtr t = renderer->fonts().renderText(text, style.font, std::max(1, style.fontSize), 0);
     if (!t) return;
     const Vec2 size{static_cast<float>(t->width()), static_cast<float>(t->height())};
