@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -11,6 +14,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -160,6 +164,43 @@ TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheLoop) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_EQ(platform.run(), 0);
+}
+
+TEST(WindowScreenshotTest, WindowClosedBeforeTheFrameCountStillSavesWhatItShowed) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const std::string path = (std::filesystem::temp_directory_path() / "deadtown_window_shot.png").string();
+    std::remove(path.c_str());
+    Engine engine;
+    engine.scenes().add(0, [](Scene&) {});
+    WindowPlatform platform;
+    PlatformOptions o;
+    o.frames = 100;
+    o.width = 320;
+    o.height = 180;
+    o.screenshotPath = path;
+    std::string error;
+    ASSERT_TRUE(platform.init(engine, o, error)) << error;
+    engine.get<Renderer>().setClearColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+    engine.loadSceneNow(0);
+    int closeAt = 3;
+    // Close the window from inside the game after a few frames.
+    engine.get<Renderer>().addInterfaceDrawer([&](Renderer&) {
+        if (--closeAt == 0) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    EXPECT_EQ(platform.run(), 3);
+    EXPECT_EQ(platform.runError(), "");
+    platform.shutdown();
+    Image png;
+    ASSERT_TRUE(loadImage(path, png, error)) << error;
+    EXPECT_EQ(png.width, 320);
+    EXPECT_EQ(png.at(160, 90)[1], 255);
+    EXPECT_EQ(png.at(160, 90)[0], 0);
+    std::remove(path.c_str());
 }
 
 }  // namespace
