@@ -120,7 +120,7 @@ void buildArenaScene(engine::Scene& s) {
     auto& rig = cameraObject.addComponent<engine::VirtualCamera>();
     rig.follow = player;
     auto& camera = cameraObject.addComponent<engine::Camera>();
-    camera.orthographicSize = 6.0f;
+    camera.orthographicSize = 5.0f;
     camera.virtualCamera = rig;
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
