@@ -141,7 +141,10 @@ public:
     size_t replayFramesLeft() const { return replay_.size() - replayPos_; }
 
     // --- frame -------------------------------------------------------------------------
-    // Takes this frame's snapshot (once a frame; a second call in the same frame does nothing).
+    // Takes this frame's snapshot: update() once a frame (a second call in the same engine
+    // frame does nothing, so the interface can make sure of it from its own beginFrame).
+    // Outside an engine every call takes a snapshot, which is what a test stepping Input
+    // alone wants.
     void beginFrame() override;
     void update();
 
