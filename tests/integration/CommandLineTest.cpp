@@ -117,4 +117,31 @@ TEST_F(CommandLineTest, ADamagedStoreIsMovedAsideWithAMessageAndTheGameStartsFro
     EXPECT_NE(j.find("\"prefs\": {}"), std::string::npos) << j;
 }
 
+TEST_F(CommandLineTest, AReplayedPressOfTheFireKeyShootsInTheArena) {
+    // Wait for the arena to start, walk right, then one frame with Space held: one bullet.
+    fs::path replay = dir / "fire.txt";
+    {
+        std::ofstream out(replay);
+        out << "deadtown-input 1\n";
+        for (int i = 0; i < 5; ++i) out << "f m=0,0\n";
+        for (int i = 0; i < 20; ++i) out << "f k=1073741903 m=0,0\n";
+        out << "f k=32 m=0,0\n";
+        for (int i = 0; i < 3; ++i) out << "f m=0,0\n";
+    }
+    fs::path a = dir / "a.json", b = dir / "b.json";
+    RunResult ra = deadtown(headless("--scene 3 --frames 29 --seed 5 --replay " + replay.string() + " --report " + a.string()));
+    ASSERT_EQ(ra.status, 0) << ra.output;
+    std::string ja = slurp(a);
+    EXPECT_NE(ja.find("\"bullet\": 1"), std::string::npos) << ja;
+    fs::remove_all(dir / "data");
+    RunResult rb = deadtown(headless("--scene 3 --frames 29 --seed 5 --replay " + replay.string() + " --report " + b.string()));
+    ASSERT_EQ(rb.status, 0) << rb.output;
+    EXPECT_EQ(ja, slurp(b));
+
+    std::ofstream(replay, std::ios::app) << "f k=oops\n";
+    RunResult bad = deadtown(headless("--scene 3 --frames 5 --replay " + replay.string()));
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.output.find(replay.string() + " line 31"), std::string::npos) << bad.output;
+}
+
 }  // namespace
