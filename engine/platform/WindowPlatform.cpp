@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -45,6 +46,15 @@ bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::s
         return false;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to a driver that shows nothing: a window nobody can
+    // see or close. Only take it when it was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+        error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?); "
+                "use --headless --frames N to run without one";
+        return false;
+    }
     const char* title = options.title.empty() ? "game" : options.title.c_str();
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
