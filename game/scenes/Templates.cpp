@@ -10,6 +10,7 @@
 #include "game/player/BulletController.h"
 #include "game/player/Gun.h"
 #include "game/player/PlayerController.h"
+#include "game/player/WalkAnimation.h"
 #include "game/content/ContentTable.h"
 #include "game/scenes/Layers.h"
 
@@ -22,6 +23,9 @@ constexpr int kOrderItems = 10;
 constexpr int kOrderBodies = 20;
 constexpr int kOrderBullets = 30;
 
+// The survivor's sprite names by gun: 0 pistol, 1 shotgun, 2 rifle.
+const char* const kSurvivor[] = {"survivor_pistol", "survivor_shotgun", "survivor_rifle"};
+
 engine::AudioSource& sound(engine::GameObject& o, const std::string& clip, float volume = 1.0f) {
     return o.addComponent<engine::AudioSource>(content::Library::shared().sound(clip), volume);
 }
@@ -31,16 +35,18 @@ engine::AudioSource& sound(engine::GameObject& o, const std::string& clip, float
 engine::AnimatorControllerPtr playerAnimations(int gun) {
     static engine::AnimatorControllerPtr cache[3];
     if (cache[gun]) return cache[gun];
-    static const char* names[] = {"pistol", "shotgun", "rifle"};
-    const std::string base = std::string("survivor_") + names[gun];
+    const std::string base = kSurvivor[gun];
     auto& assets = content::Library::shared();
 
-    auto idle = std::make_shared<engine::AnimationClip>(engine::AnimationClip::fromFrames(base, {assets.sprite(base)}, 1));
+    // Standing and walking are drawn by WalkAnimation; the idle state leaves the sprite alone.
+    auto idle = std::make_shared<engine::AnimationClip>();
+    idle->name = base;
+    idle->length = 1.0f;
     auto shoot = std::make_shared<engine::AnimationClip>(
         engine::AnimationClip::fromFrames(base + "_shoot", {assets.sprite(base + "_shoot"), assets.sprite(base)}, 12));
     // A reload dips the survivor a little while the hands are busy.
-    auto reload = std::make_shared<engine::AnimationClip>(
-        engine::AnimationClip::fromFrames(base + "_reload", {assets.sprite(base)}, 1));
+    auto reload = std::make_shared<engine::AnimationClip>();
+    reload->name = base + "_reload";
     reload->length = 1.5f;
     reload->addCurve(engine::AnimatedProperty::ScaleX, {{0.0f, 1.0f}, {0.3f, 0.92f}, {1.2f, 0.92f}, {1.5f, 1.0f}});
     reload->addCurve(engine::AnimatedProperty::ScaleY, {{0.0f, 1.0f}, {0.3f, 0.92f}, {1.2f, 0.92f}, {1.5f, 1.0f}});
@@ -106,6 +112,12 @@ engine::TemplatePtr player() {
         col.friction = 0.0f;  // slide along walls instead of sticking to them
         auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("survivor_pistol"));
         sr.sortingOrder = kOrderBodies;
+        auto& walk = o.addComponent<WalkAnimation>();
+        for (int g = 0; g < 3; ++g) {
+            walk.standing[g] = content::Library::shared().sprite(kSurvivor[g]);
+            for (auto& f : content::animationFrames(std::string(kSurvivor[g]) + "_walk"))
+                walk.walking[g].push_back(content::Library::shared().sprite(f));
+        }
         o.addComponent<engine::Animator>(playerAnimations(0));
 
         auto& pc = o.addComponent<PlayerController>();

@@ -1,7 +1,11 @@
 // How the survivor moves and turns.
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "PlayerFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/player/WalkAnimation.h"
 
 namespace playertest {
 namespace {
@@ -82,6 +86,31 @@ TEST_F(Movement, StartingFillsHealthAndLoadsTheSelectedGun) {
     EXPECT_EQ(ammo->text, "1/1 (4)");
     EXPECT_EQ(engine.prefs().getInt(KEY::GUN_MODE, -1), 2);
     EXPECT_EQ(player->animator->controller(), player->rifleGun);
+}
+
+TEST_F(Movement, TheSurvivorStepsWhileMovingStandsStillAndStillShowsItsShots) {
+    build();
+    auto* sr = playerObject->getComponent<SpriteRenderer>();
+    auto* walk = playerObject->getComponent<WalkAnimation>();
+    EXPECT_EQ(sr->sprite(), walk->standing[0]);
+    input().keyDown(SDLK_RIGHT);
+    std::set<const Sprite*> shown;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        shown.insert(sr->sprite().get());
+    }
+    EXPECT_GE(shown.size(), 3u) << "several walk frames in half a second";
+    for (auto* s : shown)
+        EXPECT_TRUE(std::any_of(walk->walking[0].begin(), walk->walking[0].end(),
+                                [s](const SpritePtr& f) { return f.get() == s; }));
+    input().keyUp(SDLK_RIGHT);
+    frame(6);
+    EXPECT_EQ(sr->sprite(), walk->standing[0]);
+    gun->FireBullet();
+    frame();
+    EXPECT_NE(sr->sprite(), walk->standing[0]) << "the shot frame wins over standing";
+    frame(20);
+    EXPECT_EQ(sr->sprite(), walk->standing[0]);
 }
 
 }  // namespace
