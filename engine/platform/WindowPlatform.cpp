@@ -140,6 +140,9 @@ void WindowPlatform::handle(const SDL_Event& e) {
         default: break;
         }
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        if (Renderer* r = services_.renderer()) r->deviceReset();
+        break;
     default: break;
     }
     // Focus loss reaches Input here as a window event: it lets go of what was held. Input

@@ -51,6 +51,10 @@ struct AnimationClip {
     // Seconds; 0 means up to the last key or frame (a one-frame clip then lasts 0 s).
     float length = 0.0f;
     std::vector<SpriteFrame> frames;  // by rising time
+    // Name of the descendant whose sprite shows the frames (GameObject::findChild). Empty:
+    // the animator's object's own sprite, or, when it has none, the first in its children
+    // (a character whose picture sits on a child object).
+    std::string spriteChild;
     std::vector<PropertyCurve> curves;
 
     float duration() const;

@@ -113,7 +113,13 @@ void Animator::applyPose() {
     const float t = clipTime();
     GameObject& self = gameObject();
     if (!clip.frames.empty()) {
-        if (auto* sr = self.getComponent<SpriteRenderer>()) sr->setSprite(clip.spriteAt(t));
+        SpriteRenderer* sr = nullptr;
+        if (!clip.spriteChild.empty()) {
+            if (GameObject* child = self.findChild(clip.spriteChild)) sr = child->getComponent<SpriteRenderer>();
+        } else {
+            sr = self.getComponentInChildren<SpriteRenderer>();
+        }
+        if (sr) sr->setSprite(clip.spriteAt(t));
     }
     for (auto& curve : clip.curves) {
         GameObject* target = curve.child.empty() ? &self : self.findChild(curve.child);
@@ -130,7 +136,8 @@ void Animator::applyCurve(GameObject& target, AnimatedProperty property, float v
     case AnimatedProperty::ColorR:
     case AnimatedProperty::ColorG:
     case AnimatedProperty::ColorB:
-        if (auto* sr = target.getComponent<SpriteRenderer>()) {
+        // Like the frames: the object's own sprite, else the first in its children.
+        if (auto* sr = target.getComponentInChildren<SpriteRenderer>()) {
             Color c = sr->color();
             if (property == AnimatedProperty::Alpha) c.a = value;
             if (property == AnimatedProperty::ColorR) c.r = value;

@@ -173,6 +173,11 @@ SDL_Texture* Renderer::upload(const Texture& texture) {
     return t;
 }
 
+void Renderer::deviceReset() {
+    // The SDL textures are gone already; destroying them again would be a fault.
+    uploads_.clear();
+}
+
 void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation, Vec2 center,
                     Color tint, bool flipX, bool flipY) {
     if (!tex || tint.a <= 0.0f || suppressed_) return;

@@ -129,6 +129,9 @@ public:
 
     // The texture uploaded for `texture`, made on first use.
     SDL_Texture* upload(const Texture& texture);
+    // The drawing device was reset and took every uploaded texture with it (SDL's
+    // SDL_RENDER_DEVICE_RESET): forget them, so each is uploaded again when next drawn.
+    void deviceReset();
 
 private:
     struct Upload {

@@ -160,6 +160,31 @@ TEST_F(AnimatorTest, SpriteFramesFollowTimeLoopingOrHoldingTheLast) {
     EXPECT_EQ(animator->currentStateName(), "Die");
 }
 
+TEST_F(AnimatorTest, FramesGoToTheChildThatDrawsWhenTheObjectHasNoSpriteOfItsOwn) {
+    // A zombie-like object: the animator on the root, the picture on child 0 ("body"), a
+    // second sprite on another child ("shadow") that frames must not touch unless named.
+    GameObject& root = engine.scene().createObject("zombie");
+    GameObject& body = engine.scene().createObject("body", &root);
+    auto& bodySprite = body.addComponent<SpriteRenderer>();
+    GameObject& shadow = engine.scene().createObject("shadow", &root);
+    auto& shadowSprite = shadow.addComponent<SpriteRenderer>();
+    auto walk = std::make_shared<AnimationClip>(AnimationClip::fromFrames("walk", {blankSprite("z0")}, 10.0f));
+    auto named = std::make_shared<AnimationClip>(*walk);
+    named->spriteChild = "shadow";
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("Walk", walk);
+    c->addState("Shadow", named);
+    auto& anim = root.addComponent<Animator>(c);
+    anim.update(0.0f);
+    ASSERT_TRUE(bodySprite.sprite());
+    EXPECT_EQ(bodySprite.sprite()->texture->name(), "z0");
+    EXPECT_FALSE(shadowSprite.sprite());
+    bodySprite.setSprite(nullptr);
+    anim.play("Shadow");
+    EXPECT_FALSE(bodySprite.sprite());
+    ASSERT_TRUE(shadowSprite.sprite());
+}
+
 // An interface-like component that takes alpha itself.
 class AlphaTarget final : public Component, public AnimationTarget {
 public:
