@@ -72,25 +72,6 @@ NavGridSettings gridSettings(float cell) {
 }
 
 // The steering NavAgent and Navigation do, written against the grid alone.
-Vec2 waypoint(const NavGrid& g, const FlowField& f, Vec2 from, Vec2 goal) {
-    if (g.lineClear(from, goal)) return goal;
-    int c = g.cellAt(from);
-    int n = f.next(c);
-    if (n < 0) {
-        int open = g.nearestOpen(c);
-        return open >= 0 && open != c ? g.cellCenter(open) : goal;
-    }
-    Vec2 aim = g.cellCenter(n);
-    for (int i = 0; i < 4; ++i) {
-        int nn = f.next(n);
-        if (nn < 0) break;
-        Vec2 p = g.cellCenter(nn);
-        if (!g.lineClear(from, p)) break;
-        aim = p;
-        n = nn;
-    }
-    return aim;
-}
 
 Vec2 steer(Vec2 v, Vec2 p, Vec2 aim) {
     Vec2 desired = (aim - p).normalized() * kSpeed;
@@ -178,7 +159,7 @@ struct BareSim {
         for (size_t i = 0; i < bodies.size(); ++i) {
             const b2Vec2& bp = bodies[i]->GetPosition();
             Vec2 p{bp.x, bp.y};
-            vel[i] = steer(vel[i], p, waypoint(grid, field, p, target));
+            vel[i] = steer(vel[i], p, followField(grid, field, p, target));
             bodies[i]->SetLinearVelocity(b2Vec2(vel[i].x, vel[i].y));
         }
         world.Step(kStep, 8, 3);
@@ -260,7 +241,7 @@ void pathFigures(int agents, int rounds) {
     t0 = Clock::now();
     field.build(grid, grid.nearestOpen(grid.cellAt(goal)));
     Vec2 sum;
-    for (const Vec2& s : starts) sum += waypoint(grid, field, s, goal);
+    for (const Vec2& s : starts) sum += followField(grid, field, s, goal);
     double shared = msSince(t0);
     std::printf("flowfield shared N=%d %dx%d: %.3f ms\n", agents, grid.width(), grid.height(), shared);
     std::printf("path ratio astar/flowfield N=%d: %.2f\n", agents, astar / shared);

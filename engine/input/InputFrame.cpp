@@ -85,7 +85,13 @@ std::string formatInputFrame(const InputFrame& f) {
     appendList(out, "bt", f.buttonsTapped);
     std::string axes;
     for (int i = 0; i < kGamepadAxes; ++i)
-        if (f.gamepadAxes[i] != 0.0f) axes += (axes.empty() ? "" : ",") + std::to_string(i) + ":" + num(f.gamepadAxes[i]);
+        if (f.gamepadAxes[i] != 0.0f) {
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of string sums.
+            if (!axes.empty()) axes += ',';
+            axes += std::to_string(i);
+            axes += ':';
+            axes += num(f.gamepadAxes[i]);
+        }
     if (!axes.empty()) out += " a=" + axes;
     out += " m=" + num(f.mouse.x) + "," + num(f.mouse.y);
     if (!f.pointers.empty()) {

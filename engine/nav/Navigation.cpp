@@ -66,7 +66,11 @@ Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) {
     Vec2 goal = target.position();
     const NavGrid& g = grid();
     if (g.empty() || g.lineClear(from, goal)) return goal;
-    const FlowField& field = fieldFor(target);
+    return followField(g, fieldFor(target), from, goal);
+}
+
+Vec2 followField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal) {
+    if (g.lineClear(from, goal)) return goal;
     int c = g.cellAt(from);
     int n = field.next(c);
     if (n < 0) {

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// One steering decision on a grid and a field toward `goal`: the goal itself when the line to
+// it is clear, else a cell centre a few cells along the field (as far as the line stays clear).
+Vec2 followField(const NavGrid& grid, const FlowField& field, Vec2 from, Vec2 goal);
+
 // Path-finding for the loaded scene: an engine service and system. It keeps one NavGrid
 // made from the physics world's static solid colliders (rebuilt when they change) and one
 // FlowField per target object, rebuilt only when that target enters another cell and

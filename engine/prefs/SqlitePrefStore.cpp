@@ -129,8 +129,15 @@ std::string asideName(const fs::path& path) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
     for (int n = 0;; ++n) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of string sums.
+        std::string suffix = ".damaged-";
+        suffix += std::to_string(stamp);
+        if (n) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
         fs::path p = path;
-        p += ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
+        p += suffix;
         std::error_code ec;
         if (!fs::exists(p, ec)) return p.string();
     }

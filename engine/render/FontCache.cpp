@@ -3,27 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <cstring>
+#include "engine/render/ImageIO.h"
 
 namespace engine {
-
-namespace {
-
-Image imageFromSurface(SDL_Surface* surface) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    Image image;
-    if (!rgba) return image;
-    image = Image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
-}
-
-}  // namespace
 
 // TTF_Init counts its callers, so several caches (a test's and the renderer's) can live.
 FontCache::FontCache() { TTF_Init(); }

@@ -27,18 +27,10 @@ bool savePng(const Image& image, const std::string& path, std::string& error) {
     return true;
 }
 
-bool loadImage(const std::string& path, Image& image, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = "cannot read the picture " + path + ": " + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = "cannot read the picture " + path + ": " + SDL_GetError();
-        return false;
-    }
+Image imageFromSurface(SDL_Surface* surface) {
+    Image image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return image;
     image = Image(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
@@ -46,6 +38,21 @@ bool loadImage(const std::string& path, Image& image, std::string& error) {
                     static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool loadImage(const std::string& path, Image& image, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = "cannot read the picture " + path + ": " + IMG_GetError();
+        return false;
+    }
+    image = imageFromSurface(loaded);
+    SDL_FreeSurface(loaded);
+    if (image.empty()) {
+        error = "cannot read the picture " + path + ": " + SDL_GetError();
+        return false;
+    }
     return true;
 }
 

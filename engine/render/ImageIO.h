@@ -4,7 +4,13 @@
 
 #include "engine/render/Image.h"
 
+struct SDL_Surface;
+
 namespace engine {
+
+// The pixels of an SDL surface of any format as RGBA; empty when it cannot be converted.
+// The surface stays the caller's.
+Image imageFromSurface(SDL_Surface* surface);
 
 // Writes `image` as a PNG file. False with `error` naming the file when it cannot.
 bool savePng(const Image& image, const std::string& path, std::string& error);
