@@ -17,6 +17,19 @@ void play(const engine::ComponentRef<engine::AudioSource>& source) {
 // The muzzle's own y axis: its x axis turned a quarter counter-clockwise.
 engine::Vec2 upOf(const engine::GameObject& o) { return engine::Vec2::fromAngle(o.rotation() + 90.0f); }
 
+// Sets (not tops up) a magazine from its reserve; cartridges still in it stay there.
+void refill(int& magazine, int32_t& reserve, int size, const engine::ComponentRef<engine::AudioSource>& sound) {
+    if (reserve == 0) return;
+    play(sound);
+    if (reserve >= size) {
+        magazine = size;
+        reserve -= size;
+    } else {
+        magazine = reserve;
+        reserve = 0;
+    }
+}
+
 }  // namespace
 
 void Gun::onLoad() {
@@ -99,30 +112,8 @@ engine::Sequence Gun::reload() {
             play(audioGunReload);
             ammoPistol = kPistolMagazine;
             break;
-        case 1:
-            if (KEY::totalAmmoShotGun != 0) {
-                play(audioShotGunReload);
-                if (KEY::totalAmmoShotGun >= kShotGunMagazine) {
-                    ammoShotGun = kShotGunMagazine;
-                    KEY::totalAmmoShotGun -= kShotGunMagazine;
-                } else {
-                    ammoShotGun = KEY::totalAmmoShotGun;
-                    KEY::totalAmmoShotGun = 0;
-                }
-            }
-            break;
-        case 2:
-            if (KEY::totalAmmoRifle != 0) {
-                play(audioRifleGunReload);
-                if (KEY::totalAmmoRifle >= kRifleMagazine) {
-                    ammoRifle = kRifleMagazine;
-                    KEY::totalAmmoRifle -= kRifleMagazine;
-                } else {
-                    ammoRifle = KEY::totalAmmoRifle;
-                    KEY::totalAmmoRifle = 0;
-                }
-            }
-            break;
+        case 1: refill(ammoShotGun, KEY::totalAmmoShotGun, kShotGunMagazine, audioShotGunReload); break;
+        case 2: refill(ammoRifle, KEY::totalAmmoRifle, kRifleMagazine, audioRifleGunReload); break;
         default: break;
     }
     updateAmmo();
