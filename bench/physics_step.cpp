@@ -166,10 +166,8 @@ struct BareSim {
     }
 };
 
-std::unique_ptr<BareSim> bareSim(int n) {
-    auto sim = std::make_unique<BareSim>();
-    b2World& world = sim->world;
-    world.SetAllowSleeping(false);
+// The arena's walls as plain static Box2D boxes (friction as the engine's default collider).
+void addBareWalls(b2World& world) {
     for (const WallBox& w : arenaWalls()) {
         b2BodyDef bd;
         bd.position = b2Vec2(w.center.x, w.center.y);
@@ -181,6 +179,13 @@ std::unique_ptr<BareSim> bareSim(int n) {
         fd.friction = 0.4f;
         b->CreateFixture(&fd);
     }
+}
+
+std::unique_ptr<BareSim> bareSim(int n) {
+    auto sim = std::make_unique<BareSim>();
+    b2World& world = sim->world;
+    world.SetAllowSleeping(false);
+    addBareWalls(world);
     sim->vel.assign(n, Vec2{});
     for (int i = 0; i < n; ++i) {
         b2BodyDef bd;
@@ -211,14 +216,7 @@ std::unique_ptr<BareSim> bareSim(int n) {
 
 void pathFigures(int agents, int rounds) {
     b2World world(b2Vec2(0, 0));
-    for (const WallBox& w : arenaWalls()) {
-        b2BodyDef bd;
-        bd.position = b2Vec2(w.center.x, w.center.y);
-        b2Body* b = world.CreateBody(&bd);
-        b2PolygonShape box;
-        box.SetAsBox(w.half.x, w.half.y);
-        b->CreateFixture(&box, 0.0f);
-    }
+    addBareWalls(world);
     NavGrid grid;
     grid.build(world, gridSettings(0.5f));
     std::printf("grid %dx%d\n", grid.width(), grid.height());
