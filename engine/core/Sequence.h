@@ -11,8 +11,8 @@ class SequenceRunner;
 
 // A timed sequence: a coroutine that waits in game time, real time or frames.
 //
-//   Sequence Gun::_reload() { co_await wait(2.0f); ... }
-//   startSequence(_reload());
+//   Sequence Door::open() { co_await wait(2.0f); ... }
+//   startSequence(open());
 //
 // A Sequence does nothing until a component starts it; from then on the component owns it.
 // It runs at once up to its first wait, and ends when it returns, when it is stopped by its
