@@ -91,6 +91,8 @@ void Engine::frame(double realDt) {
     // A backlog the cap could not work off is dropped rather than carried into a spiral.
     if (physicsAccumulator_ > kStep) physicsAccumulator_ = 0.0;
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+    const float alpha = static_cast<float>(physicsAccumulator_ / kStep);
+    for (auto* s : systems_) s->afterPhysicsSteps(alpha < 1.0f ? alpha : 1.0f);
 
     // 3. every-frame hooks
     scene_->startPending();

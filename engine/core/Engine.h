@@ -26,6 +26,9 @@ public:
     virtual void beginFrame() {}
     // After every component's onPhysicsStep: simulate one step, then run the contact hooks.
     virtual void physicsStep(float /*dt*/) {}
+    // Once a frame after its physics steps (also when none ran): `alpha` (0 to 1) is how far
+    // game time has run into the next step, for showing bodies between two steps.
+    virtual void afterPhysicsSteps(float /*alpha*/) {}
     // After every component's onLateFrame (camera follow, audio bookkeeping).
     virtual void lateFrame() {}
     // Draw the world, the interface and the overlay.

@@ -231,6 +231,7 @@ void Physics::syncBodiesToTransforms() {
         if (o.position() != Vec2{p.x, p.y}) o.setPosition({p.x, p.y});
         if (o.rotation() != deg) o.setRotation(deg);
         r->syncedVersion_ = o.transformVersion();
+        r->showingBetween_ = false;
     }
 }
 
@@ -260,6 +261,11 @@ void Physics::physicsStep(float dt) {
                     break;
                 }
         }
+    for (Rigidbody* r : rigidbodies_)
+        if (r->body_ && r->interpolate) {
+            r->previousPosition_ = {r->body_->GetPosition().x, r->body_->GetPosition().y};
+            r->previousAngle_ = r->body_->GetAngle();
+        }
     world_->Step(dt, 8, 3);
     ++stepCount_;
     sweepFastTriggers();
@@ -268,6 +274,27 @@ void Physics::physicsStep(float dt) {
     events_.clear();
     gatherEvents(events_);
     dispatch(events_);
+}
+
+void Physics::afterPhysicsSteps(float alpha) {
+    for (Rigidbody* r : rigidbodies_) {
+        b2Body* b = r->body_;
+        if (!b || !r->interpolate || b->GetType() == b2_staticBody) continue;
+        GameObject& o = r->gameObject();
+        if (o.parent()) continue;
+        r->pullTransform();  // a move by game code since the last step wins
+        Vec2 now{b->GetPosition().x, b->GetPosition().y};
+        Vec2 shown = r->previousPosition_ + (now - r->previousPosition_) * alpha;
+        // Turn the short way round.
+        float turn = std::remainder(b->GetAngle() - r->previousAngle_, 2.0f * b2_pi);
+        float degrees = (r->previousAngle_ + turn * alpha) * Vec2::kRadToDeg;
+        o.setPosition(shown);
+        o.setRotation(degrees);
+        r->syncedVersion_ = o.transformVersion();
+        r->shownPosition_ = o.position();
+        r->shownRotation_ = o.rotation();
+        r->showingBetween_ = true;
+    }
 }
 
 void Physics::sweepFastTriggers() {

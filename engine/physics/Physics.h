@@ -91,6 +91,7 @@ public:
 
     // --- EngineSystem --------------------------------------------------------------
     void physicsStep(float dt) override;
+    void afterPhysicsSteps(float alpha) override;
     void sceneUnloading(Scene& scene) override;
     void sceneLoaded(Scene& scene) override;
 

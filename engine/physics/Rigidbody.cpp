@@ -57,6 +57,9 @@ void Rigidbody::createBody() {
     body_ = physics_->world().CreateBody(&def);
     applySettings();
     syncedVersion_ = o.transformVersion();
+    previousPosition_ = o.position();
+    previousAngle_ = def.angle;
+    showingBetween_ = false;
 
     // Colliders below us that were on a body of their own (or an outer one) move onto ours.
     std::vector<Collider*> found;
@@ -157,8 +160,17 @@ void Rigidbody::pullTransform() const {
     Vec2 p = o.position();
     float a = o.rotation() * Vec2::kDegToRad;
     const b2Vec2& bp = body_->GetPosition();
+    if (showingBetween_) {
+        // The transform shows a pose between steps: only what game code set since counts.
+        if (p == shownPosition_) p = {bp.x, bp.y};
+        if (o.rotation() == shownRotation_) a = body_->GetAngle();
+        showingBetween_ = false;
+    }
     if (bp.x != p.x || bp.y != p.y || body_->GetAngle() != a) {
         body_->SetTransform(b2Vec2(p.x, p.y), a);
+        // A move by game code is a jump, not something to glide across.
+        previousPosition_ = p;
+        previousAngle_ = a;
         if (body_->GetType() == b2_staticBody && physics_) physics_->staticChanged();
     }
     // The version also grows when the layer changes: let the filter look again.

@@ -37,6 +37,10 @@ public:
     // Continuous collision against dynamic bodies too; a trigger collider on a bullet body
     // also reports what its path crossed within a step (begin and end in that step).
     bool bullet = false;
+    // Shown between its last two physics steps, so it glides at any frame rate instead of
+    // jumping on the frames that hold a step. The object's transform then lags the body by
+    // up to one step; position() and velocity() always read the body. Root objects only.
+    bool interpolate = false;
 
     ~Rigidbody() override;
 
@@ -97,6 +101,13 @@ private:
     bool hasMoveTarget_ = false;
     // Kept across a moveTo step.
     Vec2 savedVelocity_;
+    // Interpolation: the pose before the last step, and the pose last written for display.
+    // Mutable: reading the position first takes in a move made by game code.
+    mutable Vec2 previousPosition_;
+    mutable float previousAngle_ = 0.0f;  // radians
+    mutable bool showingBetween_ = false;
+    Vec2 shownPosition_;
+    float shownRotation_ = 0.0f;  // degrees
     bool restoreAfterStep_ = false;
 };
 

@@ -72,6 +72,7 @@ engine::TemplatePtr bullet() {
         body.mass = 1.0f;
         body.fixedRotation = true;
         body.bullet = true;
+        body.interpolate = true;
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(0.08f);
         col.isTrigger = true;
@@ -89,6 +90,7 @@ engine::TemplatePtr grenade() {
         auto& body = o.addComponent<engine::Rigidbody>();
         body.mass = 1.0f;
         body.linearDrag = 3.0f;
+        body.interpolate = true;
         body.angularDrag = 3.0f;
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(0.15f);
@@ -107,6 +109,7 @@ engine::TemplatePtr player() {
         auto& body = o.addComponent<engine::Rigidbody>();
         body.mass = 1.0f;
         body.fixedRotation = true;  // facing is set by the movement step, not by knocks
+        body.interpolate = true;    // the camera follows it: no judder at 60 frames a second
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(0.36f);
         col.friction = 0.0f;  // slide along walls instead of sticking to them

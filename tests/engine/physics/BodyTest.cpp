@@ -127,3 +127,35 @@ TEST_F(PhysicsTest, KinematicBodyIsNotPushed) {
     step(20);
     EXPECT_EQ(k->position(), (Vec2{0, 0}));
 }
+
+TEST_F(PhysicsTest, AnInterpolatedBodyGlidesEveryFrameAndGameMovesStillWin) {
+    GameObject* o = nullptr;
+    load([&](Scene& s) { o = &ball(s, "o", {0, 0}, 0.5f); });
+    auto* rb = o->getComponent<Rigidbody>();
+    rb->interpolate = true;
+    rb->setVelocity({6, 0});
+    // At 60 frames a second one frame in six holds no physics step; the shown position
+    // still moves forward every frame (once the first step has run), never ahead of the body.
+    engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    float last = o->position().x;
+    for (int i = 0; i < 30; ++i) {
+        engine.frame(1.0 / 60.0);
+        EXPECT_GT(o->position().x, last) << "frame " << i;
+        EXPECT_LE(o->position().x, rb->position().x + 1e-5f);
+        EXPECT_GT(o->position().x, rb->position().x - 6.0f * Time::kPhysicsStep - 1e-4f);
+        last = o->position().x;
+    }
+    // Turning the object by hand does not pull the body back to the shown position.
+    Vec2 body = rb->position();
+    o->setRotation(45.0f);
+    EXPECT_EQ(rb->position(), body);
+    EXPECT_NEAR(rb->rotation(), 45.0f, 1e-4f);
+    // Moving it by hand is a jump: shown and body agree at once and after the next frame.
+    o->setPosition({-3, 2});
+    EXPECT_EQ(rb->position(), (Vec2{-3, 2}));
+    rb->setVelocity({0, 0});
+    engine.frame(1.0 / 60.0);
+    EXPECT_NEAR(o->position().x, -3.0f, 1e-5f);
+    EXPECT_NEAR(o->position().y, 2.0f, 1e-5f);
+}
