@@ -311,8 +311,14 @@ void Input::update() {
     }
     InputFrame next;
     if (replaying_) {
-        if (replayPos_ < replay_.size()) next = replay_[replayPos_++];
-        else next.mouse = frame_.mouse;
+        if (replayPos_ < replay_.size()) {
+            next = replay_[replayPos_++];
+        } else {
+            // Nothing is held once it has run out, but the mouse stays where it was and the
+            // machine is still the kind the recording was made on.
+            next.mouse = frame_.mouse;
+            next.handheld = frame_.handheld;
+        }
         // Devices are not read while replaying, but what they did must not pile up either.
         (void)snapshotDevices();
     } else {

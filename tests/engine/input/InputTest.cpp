@@ -309,6 +309,27 @@ TEST(InputRecordReplay, ReplayGivesTheSameReport) {
     std::filesystem::remove(path);
 }
 
+TEST(InputRecordReplay, ARunOutReplayKeepsTheDeviceKindAndLetsGo) {
+    // A handheld recording that ends: the frames after it hold nothing, but the machine is
+    // still the one the recording was made on.
+    const std::string path = tempPath("handheld.txt");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << kInputRecordingHeader << "\n"
+        << "f k=97 m=5,6 p=1:300:200:hpt h=1\n";
+    Input in;
+    std::string error;
+    ASSERT_TRUE(in.startReplay(path, error)) << error;
+    in.update();
+    ASSERT_EQ(in.deviceKind(), DeviceKind::Handheld);
+    for (int f = 0; f < 2; ++f) {
+        in.update();
+        EXPECT_EQ(in.deviceKind(), DeviceKind::Handheld) << "frame " << f;
+        EXPECT_FALSE(in.keyHeld(SDLK_a));
+        EXPECT_EQ(in.mousePosition(), (Vec2{5, 6}));
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
     struct Case {
         std::string content;
