@@ -222,6 +222,26 @@ void UiSystem::routePointers(Input& input) {
     overInterface_.clear();
     // A copy: handlers may do anything, and the snapshot does not change within the frame.
     const std::vector<PointerState> pointers = input.pointers();
+    // A held pointer can drop out of the snapshot without a release (a replay that runs out,
+    // a finger whose release was never seen): it is up, though not over anything.
+    std::vector<std::pair<int, Hold>> vanished;
+    for (auto it = captures_.begin(); it != captures_.end();) {
+        const int id = it->first;
+        if (std::any_of(pointers.begin(), pointers.end(), [id](const PointerState& p) { return p.id == id; })) {
+            ++it;
+            continue;
+        }
+        vanished.emplace_back(id, it->second);
+        it = captures_.erase(it);
+    }
+    for (auto& [id, hold] : vanished) {
+        Selectable* w = hold.widget.get();
+        if (!w) continue;
+        Vec2 at = hold.pressPosition;  // where it was last seen
+        for (const PointerState& p : input.previousFrame().pointers)
+            if (p.id == id) at = p.position;
+        w->pointerUp(eventFor(nodeOf(w->gameObject()), id, at, hold.pressPosition), false);
+    }
     for (const PointerState& p : pointers) {
         UiHit hit = raycast(p.position);
         if (hit.object) overInterface_.push_back(p.id);

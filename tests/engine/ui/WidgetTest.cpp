@@ -1,5 +1,7 @@
 // Buttons, sliders and the joystick driven through pointers, touches and keys.
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <random>
 
 #include <SDL2/SDL.h>
@@ -347,6 +349,35 @@ TEST_F(JoystickTest, TwoFingersSteerAndPressApart) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(stick->horizontal(), 1.0f);
     EXPECT_TRUE(ui.pointerOverInterface(1));
+}
+
+TEST_F(JoystickTest, APointerThatVanishesWithoutAReleaseLetsGo) {
+    // A replay that ends (or a frame line that drops a finger) while a finger holds the stick
+    // and another holds a button: the stick must centre and the button must not stay held
+    // or click.
+    int clicks = 0;
+    GameObject& fire = box(engine.scene(), *controls, "fire", {1, 1}, {-100, -100}, {150, 150});
+    Button& button = fire.addComponent<Button>();
+    button.onClick.add([&] { ++clicks; });
+    const std::string path = ::testing::TempDir() + "deadtown-vanishing-pointer.txt";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << kInputRecordingHeader << "\n"
+        << "f m=0,0 p=1:200:520:hpt;2:1105:545:hpt h=1\n"
+        << "f m=0,0 p=1:300:520:ht;2:1105:545:ht h=1\n";
+    std::string error;
+    ASSERT_TRUE(input.startReplay(path, error)) << error;
+    frame();
+    frame();
+    ASSERT_EQ(stick->horizontal(), 1.0f);
+    ASSERT_TRUE(button.isPressed());
+    frame();  // the replay has run out: no pointer is down any more
+    EXPECT_EQ(stick->direction(), (Vec2{0, 0}));
+    EXPECT_EQ(handlePos(), (Vec2{0, 0}));
+    EXPECT_EQ(ui.captureOf(1), nullptr);
+    EXPECT_EQ(ui.captureOf(2), nullptr);
+    EXPECT_FALSE(button.isPressed());
+    EXPECT_EQ(clicks, 0);
+    std::remove(path.c_str());
 }
 
 // --- text and overlay --------------------------------------------------------------------
