@@ -39,11 +39,20 @@ engine::AnimatorControllerPtr playerAnimations(int gun) {
     auto& assets = content::Library::shared();
 
     // Standing and walking are drawn by WalkAnimation; the idle state leaves the sprite alone.
+    // A state only sets what its clip animates, so the states after a reload hold the
+    // survivor at full size: a reload cut short (a gun change swaps these animations) would
+    // otherwise leave it ducked.
+    auto fullSize = [](engine::AnimationClip& clip) {
+        clip.addCurve(engine::AnimatedProperty::ScaleX, {{0.0f, 1.0f}});
+        clip.addCurve(engine::AnimatedProperty::ScaleY, {{0.0f, 1.0f}});
+    };
     auto idle = std::make_shared<engine::AnimationClip>();
     idle->name = base;
     idle->length = 1.0f;
+    fullSize(*idle);
     auto shoot = std::make_shared<engine::AnimationClip>(
         engine::AnimationClip::fromFrames(base + "_shoot", {assets.sprite(base + "_shoot"), assets.sprite(base)}, 12));
+    fullSize(*shoot);
     // A reload dips the survivor a little while the hands are busy.
     auto reload = std::make_shared<engine::AnimationClip>();
     reload->name = base + "_reload";

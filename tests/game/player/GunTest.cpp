@@ -71,6 +71,28 @@ TEST_F(Guns, AReloadRefillsTheGunSelectedWhenItsWaitEnds) {
     EXPECT_EQ(ammo->text, "2/3 (0)");
 }
 
+TEST_F(Guns, TheSurvivorIsFullSizeAgainAfterAReloadEvenWhenTheGunChangesDuringIt) {
+    KEY::isShotGunUnlock = true;
+    KEY::totalAmmoShotGun = 6;
+    build();
+    auto fullSize = [&] {
+        const Vec2 s = playerObject->localScale();
+        return std::fabs(s.x - 1.0f) < 1e-4f && std::fabs(s.y - 1.0f) < 1e-4f;
+    };
+    gun->ammoPistol = 1;
+    gun->FireBullet();
+    seconds(2.5);
+    EXPECT_TRUE(fullSize()) << "after a whole reload: " << playerObject->localScale().x;
+
+    gun->ammoPistol = 1;
+    gun->FireBullet();
+    seconds(0.6);  // the reload has the survivor ducked
+    ASSERT_FALSE(fullSize());
+    player->changeGun();  // new animations, mid-reload
+    seconds(2.5);
+    EXPECT_TRUE(fullSize()) << "after a gun change mid-reload: " << playerObject->localScale().x;
+}
+
 TEST_F(Guns, TheRifleReloadTakesOneFromTheReserve) {
     KEY::isRifleUnlock = true;
     KEY::GUN = 2;
