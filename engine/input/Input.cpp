@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -438,6 +439,12 @@ void Input::stopRecording() {
 }
 
 bool Input::startReplay(const std::string& path, std::string& error) {
+    // A directory opens as a stream that reads nothing: say what it is, not that it is empty.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "--replay: " + path + " is a directory, not an input recording";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "--replay: cannot read the input recording " + path;

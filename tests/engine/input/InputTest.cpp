@@ -362,6 +362,9 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(in.startReplay(path, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(in.startReplay(dir, error));
+    EXPECT_NE(error.find(dir + " is a directory"), std::string::npos) << error;
     EXPECT_FALSE(in.startRecording("/nonexistent-dir/x.txt", error));
     EXPECT_NE(error.find("/nonexistent-dir/x.txt"), std::string::npos) << error;
 }
