@@ -25,6 +25,9 @@ void PlayerController::onLoad() {
 
 void PlayerController::onStart() {
     rig2d = gameObject().getComponent<engine::Rigidbody>();
+    // Where the survivor stands at the start counts as the last step's position, so the
+    // first step does not hear a footstep for the distance from the world's origin.
+    lastPosition = rig2d->position();
     KEY::hp = KEY::max_hp;
     loadGun();
 }

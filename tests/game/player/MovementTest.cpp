@@ -56,8 +56,13 @@ TEST_F(Movement, AngleBetweenTwoPointsGivesTheDirectionOfTheSecondFromTheFirst) 
 }
 
 TEST_F(Movement, FootstepsPlayWhileMovingAndStopWhenAWallBlocks) {
-    build([this](Scene& s) { box(s, "Wall", {2.0f, 0.0f}, {0.5f, 6.0f}); });
+    build([this](Scene& s) {
+        box(s, "Wall", {2.0f, 0.0f}, {0.5f, 6.0f});
+        playerObject->setPosition({-1.0f, 1.0f});  // away from the world's origin
+    });
     auto& steps = *player->footStepAudio;
+    frame();  // the first physics step
+    EXPECT_FALSE(steps.isPlaying()) << "standing still at the start makes no step";
     input().keyDown(SDLK_RIGHT);
     frame(6);
     EXPECT_TRUE(steps.isPlaying());
