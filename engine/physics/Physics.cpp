@@ -446,14 +446,22 @@ void Physics::deliver(const Event& e) {
 void Physics::deliverSide(const Event& e, Collider& self, Collider& other) {
     GameObject* targets[2] = {&self.gameObject(), nullptr};
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
-    b2Contact* contact = e.trigger || e.kind == Kind::End ? nullptr : e.contact;
-    Contact info(self, other, contact, self.fixture() && contact && contact->GetFixtureA() == self.fixture());
+    // Box2D frees a contact as soon as either collider leaves the world, and an earlier hook
+    // of this event may have taken one out: from then on the contact is not to be read.
+    auto contactNow = [&]() -> b2Contact* {
+        if (e.trigger || e.kind == Kind::End) return nullptr;
+        bool live = e.a->serial_ == e.serialA && e.b->serial_ == e.serialB;
+        return live ? e.contact : nullptr;
+    };
+    b2Contact* first = contactNow();
+    const bool selfIsA = first && first->GetFixtureA() == self.fixture();
     for (GameObject* o : targets) {
         if (!o) continue;
         for (size_t i = 0; i < o->componentCount(); ++i) {
             if (o->isDestroyed() || !o->activeInHierarchy()) break;
             Component& c = o->component(i);
             if (!c.enabled() || !c.loaded()) continue;
+            Contact info(self, other, contactNow(), selfIsA);
             switch (e.kind) {
                 case Kind::Begin: e.trigger ? c.onTriggerBegin(other) : c.onContactBegin(info); break;
                 case Kind::Stay: e.trigger ? c.onTriggerStay(other) : c.onContactStay(info); break;

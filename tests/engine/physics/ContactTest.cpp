@@ -268,3 +268,33 @@ TEST_F(PhysicsTest, FastTriggerOnABulletBodyReportsWhatItJumpedOver) {
             EXPECT_TRUE(events.empty());
     }
 }
+
+TEST_F(PhysicsTest, ContactToldAfterTheOtherSideTookItsColliderOutHasNoManifold) {
+    // Whichever side hears the begin first disables the mover's collider, which ends the
+    // Box2D contact; the side told second must not read the freed contact.
+    int told = 0;
+    Vec2 secondNormal{9, 9};
+    size_t secondPoints = 99;
+    Vec2 firstNormal;
+    Collider* moverCollider = nullptr;
+    auto hook = [&](HookLog&, Contact& c) {
+        if (told++ == 0) {
+            firstNormal = c.normal();
+            moverCollider->setEnabled(false);
+        } else {
+            secondNormal = c.normal();
+            secondPoints = c.points().size();
+        }
+    };
+    load([&](Scene& s) {
+        box(s, "wall", {0, 0}, {1, 4}).addComponent<HookLog>(log, "wall").onContact = hook;
+        GameObject& mover = ball(s, "mover", {0.99f, 0}, 0.5f);
+        mover.addComponent<HookLog>(log, "mover").onContact = hook;
+        moverCollider = mover.getComponent<Collider>();
+    });
+    step(2);
+    ASSERT_EQ(told, 2);
+    EXPECT_GT(firstNormal.length(), 0.5f);
+    EXPECT_EQ(secondNormal, Vec2{});
+    EXPECT_EQ(secondPoints, 0u);
+}
