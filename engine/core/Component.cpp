@@ -6,7 +6,11 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // A hook of another object may have started a sequence here after this object's own
+    // destruction hooks had run; it must not outlive the component it runs on.
+    if (object_ && !sequences_.empty()) stopAllSequences();
+}
 
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }

@@ -128,6 +128,28 @@ TEST_F(SequenceTest, DestroyingTheObjectOrLoadingAnotherSceneEndsItsSequences) {
     EXPECT_EQ(engine.sequences().count(), 0u);
 }
 
+TEST_F(SequenceTest, ASequenceCannotBeStartedOnAComponentWhoseObjectIsAlreadyDestroyed) {
+    // A later object's destruction hook asks an object torn down just before it to start
+    // a sequence; the sequence must not outlive the object it would run on.
+    struct Caller : Component {
+        Runner* target = nullptr;
+        void onDestroy() override { target->startSequence(target->forever()); }
+    };
+    auto& caller = engine.scene().createObject("caller").addComponent<Caller>();
+    caller.target = runner;
+    engine.scenes().load(1);
+    frames(3);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+
+    engine.loadSceneNow(0);
+    auto& again = engine.scene().createObject("caller").addComponent<Caller>();
+    again.target = runner;
+    engine.scene().destroy(runner->gameObject());
+    engine.scene().destroy(again.gameObject());
+    frames(3);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+}
+
 TEST_F(SequenceTest, TimeScaleZeroStopsPhysicsSteps) {
     struct Counter : Component {
         int steps = 0;
