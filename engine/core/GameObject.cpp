@@ -64,6 +64,7 @@ Vec2 GameObject::lossyScale() const {
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     assert(parent != this);
+    const bool wasActive = activeInHierarchy();
     Vec2 worldPos = position();
     float worldRot = rotation();
     if (parent_) std::erase(parent_->children_, this);
@@ -74,6 +75,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         setRotation(worldRot);
     }
     ++transformVersion_;
+    // Moving under an inactive parent switches the subtree off, and back on the other way.
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive && !scene_->deferring() && !destroyed_) {
+        if (nowActive)
+            scene_->awakenSubtree(*this);
+        else
+            scene_->sleepSubtree(*this);
+    }
 }
 
 GameObject* GameObject::findChild(const std::string& name) const {

@@ -161,6 +161,35 @@ bool directoryWritable(const fs::path& dir, std::string& reason) {
     return true;
 }
 
+// What a store file holds, in memory: shown to the player when nothing can be written.
+std::unique_ptr<MemoryPrefStore> readOnlyCopy(const fs::path& file) {
+    auto memory = std::make_unique<MemoryPrefStore>();
+    // Immutable: a store in WAL mode otherwise needs to create its -shm file to be read,
+    // which an unwritable directory forbids.
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (auto* k = sqlite3_column_text(st, 0))
+                    memory->setInt(reinterpret_cast<const char*>(k), static_cast<int32_t>(sqlite3_column_int64(st, 1)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return memory;
+}
+
 }  // namespace
 
 PrefStoreOpenResult openPrefStore(const std::string& directory, const std::string& fileName) {
@@ -168,22 +197,20 @@ PrefStoreOpenResult openPrefStore(const std::string& directory, const std::strin
     fs::path dir(directory);
     fs::path file = dir / fileName;
     std::string reason;
-    if (!directoryWritable(dir, reason)) {
-        result.messages.push_back("cannot write the data directory " + dir.string() + " (" + reason +
-                                  "); progress will not be saved this run");
-        auto memory = std::make_unique<MemoryPrefStore>();
-        // Still show the player what was saved before, if it can be read.
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    if (auto* k = sqlite3_column_text(st, 0))
-                        memory->setInt(reinterpret_cast<const char*>(k), static_cast<int32_t>(sqlite3_column_int64(st, 1)));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        result.store = std::move(memory);
+    std::error_code ec;
+    bool writable = directoryWritable(dir, reason);
+    std::string where = dir.string();
+    // A store file the player made read-only is theirs to keep: read it, write nothing, and
+    // never take it for a damaged one.
+    if (writable && fs::exists(file, ec) && access(file.c_str(), W_OK) != 0) {
+        writable = false;
+        reason = std::strerror(errno);
+        where = file.string();
+    }
+    if (!writable) {
+        result.messages.push_back("cannot write " + std::string(where == dir.string() ? "the data directory " : "") +
+                                  where + " (" + reason + "); progress will not be saved this run");
+        result.store = readOnlyCopy(file);
         return result;
     }
     std::string error;
@@ -192,7 +219,6 @@ PrefStoreOpenResult openPrefStore(const std::string& directory, const std::strin
         return result;
     }
     std::string aside = asideName(file);
-    std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
         result.messages.push_back("preference store " + file.string() + " is not readable (" + error +

@@ -191,6 +191,23 @@ TEST_F(LifecycleTest, ChildrenDieWithTheirParentAndHooksMayDestroyMore) {
     EXPECT_EQ(engine.scene().objectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, MovingUnderAnInactiveParentSwitchesTheSubtreeOffAndBackOn) {
+    GameObject *hidden = nullptr, *mover = nullptr;
+    load([&](Scene& s) {
+        hidden = &s.createObject("hidden");
+        hidden->setActive(false);
+        mover = &s.createObject("mover");
+        mover->addComponent<Recorder>("mover");
+        s.createObject("child", mover).addComponent<Recorder>("child");
+    });
+    events.clear();
+    mover->setParent(hidden);
+    EXPECT_EQ(events, (std::vector<std::string>{"mover.disable", "child.disable"}));
+    events.clear();
+    mover->setParent(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"mover.enable", "child.enable"}));
+}
+
 TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsFirstInCreationOrder) {
     GameObject *first = nullptr, *second = nullptr, *hidden = nullptr;
     load([&](Scene& s) {

@@ -148,4 +148,22 @@ TEST_F(PrefStoreTest, AnUnwritableDirectoryFallsBackToMemoryAndKeepsWhatItCanRea
     EXPECT_EQ(r.store->getInt("LEVEL"), 4);
 }
 
+TEST_F(PrefStoreTest, AReadOnlyStoreIsReadAndKeptNotMovedAside) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+    {
+        auto r = openPrefStore(dir.string());
+        r.store->setInt("COIN", 9);
+    }
+    fs::path file = dir / "prefs.sqlite3";
+    fs::permissions(file, fs::perms::owner_read);
+    auto r = openPrefStore(dir.string());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find(file.string()), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.store->location(), "memory");
+    EXPECT_EQ(r.store->getInt("COIN"), 9);
+    EXPECT_TRUE(fs::exists(file));
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+}
+
 }  // namespace
