@@ -93,3 +93,20 @@ void PlayerController::updateAmmo() {
     if (engine::GameObject* gun = gameObject().child(0))
         if (auto* g = gun->getComponent<Gun>()) g->updateAmmo();
 }
+
+void PlayerController::hurt(int damage) {
+    if (KEY::isMissionComplete) return;
+    KEY::hurtCount += 1;
+    KEY::hp -= damage;
+}
+
+void PlayerController::levelUp() {
+    KEY::level += 1;
+    KEY::exp = 0;
+    KEY::deriveFromLevel();
+    engine().prefs().setInt(KEY::LEVEL, KEY::level);
+}
+
+void PlayerController::turnOnFlashLight() {
+    if (engine::GameObject* light = gameObject().child(1)) light->setActive(true);
+}

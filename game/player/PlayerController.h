@@ -8,12 +8,13 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Joystick.h"
+#include "game/state/Damageable.h"
 
 // The survivor. Each physics step it moves the body by the joystick (the keyboard axes on a
 // desktop) at KEY::speed, turns toward the direction of travel and starts or stops the
 // footsteps. It also picks the gun (changeGun / loadGun). Child 0 is the gun object, child 1
 // the flashlight.
-class PlayerController final : public engine::Component {
+class PlayerController final : public engine::Component, public Damageable {
 public:
     engine::Rigidbody* rig2d = nullptr;
     engine::ComponentRef<engine::AudioSource> footStepAudio;
@@ -47,4 +48,11 @@ public:
     void loadGun();
     // Rewrites the ammunition label of the gun on child 0.
     void updateAmmo();
+
+    // Takes `damage` off KEY::hp (zombie and boss touch, blasts).
+    void hurt(int damage) override;
+    // One level more, with the derived health and speed (called by kills at the threshold).
+    void levelUp();
+    // Switches the flashlight (child 1) on.
+    void turnOnFlashLight();
 };

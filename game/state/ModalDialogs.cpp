@@ -1,0 +1,47 @@
+#include "game/state/ModalDialogs.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Joystick.h"
+#include "game/state/KEY.h"
+
+std::vector<engine::ObjectRef>& ModalDialogs::open() {
+    static std::vector<engine::ObjectRef> dialogs;
+    // A dialog that died with its scene closes nothing and holds nothing.
+    std::erase_if(dialogs, [](const engine::ObjectRef& r) { return !r; });
+    return dialogs;
+}
+
+void ModalDialogs::opened(engine::GameObject& dialog) {
+    auto& dialogs = open();
+    if (std::find(dialogs.begin(), dialogs.end(), engine::ObjectRef(dialog)) == dialogs.end())
+        dialogs.emplace_back(dialog);
+}
+
+void ModalDialogs::closed(engine::GameObject& dialog) {
+    auto& dialogs = open();
+    std::erase(dialogs, engine::ObjectRef(dialog));
+}
+
+bool ModalDialogs::anyOpen() { return !open().empty(); }
+
+bool ModalDialogs::restoreIfNoneOpen(engine::Scene& scene) {
+    if (anyOpen()) return false;
+    KEY::isAllEnemyActive = true;
+    // The controls are inactive while hidden, so look among every object, not only active ones.
+    for (auto& object : scene.objects()) {
+        if (object->tag() != "GameController") continue;
+        object->setActive(true);
+        if (engine::GameObject* stick = object->child(0))
+            if (auto* j = stick->getComponent<engine::ui::Joystick>()) j->reset();
+        break;
+    }
+    if (auto* audio = scene.engine().find<engine::Audio>()) audio->setPaused(false);
+    return true;
+}
+
+void ModalDialogs::resetForTests() { open().clear(); }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+
+// A pickup lying in the mission. It lives 10 s, blinks out, and when the player takes it
+// vanishes at once while its sound plays. What it gives is decided by the taker from the tag.
+class ItemScript final : public engine::Component {
+public:
+    // Played when taken; optional.
+    engine::ComponentRef<engine::AudioSource> sound;
+
+    void onStart() override;
+
+    // Takes the pickup out of play. True only the first time: the effect applies once even
+    // when two of the taker's colliders touch it in the same step.
+    bool eat();
+
+private:
+    bool eaten_ = false;
+};
