@@ -50,9 +50,9 @@ QuestDialog& buildQuestDialog(engine::Scene& s, engine::GameObject& canvas) {
     root.addComponent<engine::ui::RectTransform>().stretch();
     root.addComponent<engine::ui::Image>().color = {0, 0, 0, 0.55f};  // dims the game and takes the touches
     kit::image(s, root, "Panel", "ui_panel", {0.5f, 0.5f}, {0, 0}, {760, 360});
-    auto& message = kit::text(s, root, "Message", "", 34, {0.5f, 0.5f}, {0, 40}, {660, 200});
+    auto& message = kit::text(s, root, "Message", "", 34, {0.5f, 0.5f}, {0, -40}, {660, 200});
     message.color = {1, 1, 1, 1};
-    engine::GameObject& ok = kit::image(s, root, "btnOK", "ui_button", {0.5f, 0.5f}, {0, -110}, {220, 84});
+    engine::GameObject& ok = kit::image(s, root, "btnOK", "ui_button", {0.5f, 0.5f}, {0, 110}, {220, 84});
     auto& button = ok.addComponent<engine::ui::Button>();
     button.targetGraphic = ok.getComponent<engine::ui::Image>();
     kit::text(s, ok, "Label", "OK", 36, {0.5f, 0.5f}, {0, 0}, {200, 70});

@@ -5,6 +5,7 @@
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScaffold.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/KEY.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
@@ -16,7 +17,12 @@ std::vector<std::string>& errorsOfLastFailure() {
 
 }  // namespace
 
-void MissionScene::build(engine::Scene& scene, int mission) { buildFromFile(scene, LevelLoader::missionPath(mission)); }
+void MissionScene::build(engine::Scene& scene, int mission) {
+    // The shop loads the scene of the current mission; a scene opened directly (--scene)
+    // plays, counts and stores as that mission too.
+    KEY::currentMission = mission;
+    buildFromFile(scene, LevelLoader::missionPath(mission));
+}
 
 bool MissionScene::buildFromFile(engine::Scene& scene, const std::string& path) {
     std::vector<std::string> errors;
