@@ -46,7 +46,7 @@ std::string object(const Map& m, const char* indent) {
 
 }  // namespace
 
-std::string buildReport(engine::Engine& engine, int frames) {
+std::string buildReport(engine::Engine& engine, int frames, const std::string& run) {
     std::map<std::string, int> tags;
     if (engine.hasScene())
         for (auto& o : engine.scene().objects())
@@ -80,7 +80,9 @@ std::string buildReport(engine::Engine& engine, int frames) {
     for (const char* t : {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"}) fight["pickups"] += tagged(t);
     fight["splats"] = tagged("blood");
     fight["kills"] = KEY::enemyKilledInCurrentMission;
-    out += "  \"fight\": " + object(fight, "  ") + "\n";
+    out += "  \"fight\": " + object(fight, "  ");
+    if (!run.empty()) out += ",\n  \"run\": " + run;
+    out += "\n";
     out += "}\n";
     return out;
 }
