@@ -36,6 +36,7 @@ std::string usageText() {
            "                      --frames then only caps the run)\n"
            "  --loops N           with --autoplay: play the whole game N times, a new seed each\n"
            "  --autoplay-gameover M  with --autoplay: die three times in mission M, then stop\n"
+           "  --shots DIR         save a picture of each scene visited in DIR\n"
            "  --touch             behave as a handheld touch device\n"
            "  --verbose           echo the debug log to stderr\n"
            "  --help              show this text\n";
@@ -81,6 +82,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (!number(cl.loops, 1, 1000000, "a positive number of games")) return std::nullopt;
         } else if (flag == "--autoplay-gameover") {
             if (!number(cl.autoplayGameOver, 1, 4, "a mission from 1 to 4")) return std::nullopt;
+        } else if (flag == "--shots") {
+            if (!value(cl.shotsDir)) return std::nullopt;
         } else if (flag == "--verbose") {
             cl.verbose = true;
         } else if (flag == "--scene") {

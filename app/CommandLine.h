@@ -20,6 +20,7 @@ struct CommandLine {
     bool autoplay = false;
     int loops = 1;              // whole games the autoplayer plays, a new seed each
     int autoplayGameOver = 0;   // 1 to 4: the autoplayer loses that mission on purpose
+    std::string shotsDir;       // a picture of each scene visited goes here
     engine::PlatformOptions platform;
 };
 

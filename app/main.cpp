@@ -16,6 +16,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/RunRecord.h"
+#include "game/autoplay/SceneShots.h"
 #include "game/scenes/SceneTable.h"
 
 namespace {
@@ -89,10 +90,15 @@ int main(int argc, char** argv) {
     } else {
         platform = std::make_unique<engine::WindowPlatform>();
     }
+    // Headless draws only with a picture asked for: the last frame's goes with the others.
+    if (!cl.shotsDir.empty() && platformOptions.screenshotPath.empty())
+        platformOptions.screenshotPath = cl.shotsDir + "/last.png";
     if (!platform->init(*engine, platformOptions, error)) {
         std::fprintf(stderr, "deadtown: %s\n", error.c_str());
         return 1;
     }
+    std::unique_ptr<autoplay::SceneShots> shots;
+    if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
     engine->loadSceneNow(startScene);
     const auto started = std::chrono::steady_clock::now();
     int frames = platform->run();
@@ -120,6 +126,11 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    if (shots && !shots->error().empty()) {
+        std::fprintf(stderr, "deadtown: --shots: %s\n", shots->error().c_str());
+        status = 1;
+    }
+    shots.reset();
     bot.reset();
     record.reset();
     platform->shutdown();

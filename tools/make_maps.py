@@ -138,7 +138,7 @@ class Map:
             placed += 1
         assert placed == count, "not enough room for the horde"
 
-    def crate(self, tx, ty, empty=False, health=3, drops="money, restore_ammo, restore_hp, bomb_item, snow"):
+    def crate(self, tx, ty, empty=False, health=2, drops="money, restore_ammo, restore_hp, bomb_item, snow"):
         props = [{"name": "isEmpty", "type": "bool", "value": empty},
                  {"name": "health", "type": "int", "value": health}]
         if drops and not empty:
@@ -356,24 +356,69 @@ def mission4():
     return m
 
 
+ARENA = [
+    "##############################",
+    "#,,,,,,......................#",
+    "#,,,,,,......................#",
+    "#,,,,,,.....####.............#",
+    "#...........####......b......#",
+    "#.....................b......#",
+    "#............................#",
+    "#====....======....======....#",
+    "#............................#",
+    "#......b.....P.......o.......#",
+    "#......b.....................#",
+    "#......b..........####.......#",
+    "#.................####.......#",
+    "#............................#",
+    "#====....======....======....#",
+    "#............................#",
+    "#.......o.........,,,,,,,,,,,#",
+    "#.....bbbb........,,,,,,,,,,,#",
+    "#.................,,,,,,,,,,,#",
+    "##############################",
+]
+
+
 def arena():
-    """A small walled yard for tests: the player, one zombie of each kind, a low barrier."""
-    m = Map(20, 14, 5)
-    m.border()
-    m.building(8, 3, 11, 4)
-    m.barrier(4, 8, 6, 8)
-    m.floor(14, 9, 18, 12, "f_grass")
-    m.point("player_start", 3, 11)
-    m.zombie(16, 3, "red", 6.0)
-    m.zombie(10, 10, "white", 6.0, "money, restore_hp")
-    m.zombie(17, 11, "green", 6.0)
+    """The walled yard to try the fight in: a dozen zombies of the three kinds, pickups,
+    crates and three groups of fuel cans close enough to set each other off."""
+    m = Map(30, 20, 5)
+    for y, row in enumerate(ARENA):
+        for x, c in enumerate(row):
+            g = "f_asphalt_cracked" if (x * 7 + y * 13) % 11 == 0 else "f_asphalt"
+            g = {"=": "f_asphalt_line", "o": "f_manhole", ",": "f_grass"}.get(c, g)
+            m.ground[y * m.w + x] = GID[g]
+            if c == "#":
+                m.walls[y * m.w + x] = GID["w_brick"]
+            if c == "b":
+                m.barriers[y * m.w + x] = GID["w_barrier"]
+    m.point("player_start", 13, 9)
+    for (x, y, health, rng, drops) in [
+            (3, 2, 3, 9.0, ""), (5, 5, 2, 12.0, "money, money"), (24, 2, 4, 8.0, "restore_ammo, money, money"),
+            (27, 5, 3, 10.0, ""), (20, 4, 2, 14.0, ""), (9, 12, 3, 7.0, "restore_hp, money"), (4, 15, 4, 10.0, ""),
+            (12, 17, 2, 9.0, "bomb_item, money"), (22, 16, 3, 11.0, ""), (27, 12, 4, 12.0, "snow, money, money"),
+            (10, 13, 2, 6.0, ""), (25, 9, 3, 13.0, "money, restore_hp, money")]:
+        kind = {2: "red", 3: "white", 4: "green"}[health]
+        m.zombie(x, y, kind, rng, drops or None)
+    for (x, y), tag in zip([(10, 6), (16, 12), (6, 9), (22, 6), (15, 6)],
+                           ["money", "restore_hp", "restore_ammo", "bomb_item", "money"]):
+        m.point(tag, x, y)
+    m.crate(2, 8)
+    m.crate(28, 1)
+    m.crate(15, 15, drops="bomb_item, restore_hp, money")
+    m.crate(8, 3, drops="money")
+    m.crate(26, 18, empty=True)
+    m.crate(1, 12, empty=True, health=3)
+    for (x, y) in [(17.5, 5.5), (18.7, 5.2), (19.9, 5.6), (18.3, 6.4), (3.5, 17.5), (4.6, 18.4), (9.5, 18.4),
+                   (11.5, 18.3), (13.2, 17.7), (22.5, 10.5), (23.6, 11.2), (23.5, 12.6)]:
+        m.obj("fuel_can", x, y, point=True, props=[{"name": "maxHealth", "type": "int", "value": 3}])
     return m
 
 
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "levels")
-    # Crates and fuel cans go in once the game knows their classes.
-    world = os.environ.get("WITH_WORLD_OBJECTS", "0") == "1"
+    world = True
     for name, make in [("mission1", mission1), ("mission2", mission2), ("mission3", mission3),
                        ("mission4", mission4), ("arena", arena)]:
         make().write(os.path.join(out, name + ".tmj"), world)

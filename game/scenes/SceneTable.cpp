@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/scenes/ArenaScene.h"
 #include "game/scenes/MissionScene.h"
 #include "game/state/SaveLoadManager.h"
 

@@ -10,6 +10,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/SceneView.h"
+#include "game/enemies/EnemyTemplates.h"
 #include "game/scenes/ArenaScene.h"
 #include "game/state/KEY.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 using namespace engine;
 using autoplay::AutoPlayer;
-
-// A stand-in zombie: still, tagged "enemy", gone after three bullets.
-class Dummy final : public Component {
-public:
-    int hits = 0;
-    void onTriggerBegin(Collider& other) override {
-        if (other.gameObject().tag() != "bullet" || hits >= 3) return;
-        if (++hits == 3) scene().destroy(gameObject());
-    }
-};
 
 class Autoplay : public ::testing::Test {
 protected:
@@ -38,17 +29,11 @@ protected:
     }
     void TearDown() override { KEY::resetToStartValuesForTests(); }
 
-    void arena(std::vector<Vec2> dummies) {
-        engine.scenes().add(3, [dummies](Scene& s) {
+    // The arena with zombies of the given health at the given places.
+    void arena(std::vector<std::pair<Vec2, int>> zombies) {
+        engine.scenes().add(3, [zombies](Scene& s) {
             buildArenaScene(s);
-            for (Vec2 at : dummies) {
-                GameObject& d = s.createObject("Dummy");
-                d.setTag("enemy");
-                d.setPosition(at);
-                d.addComponent<Rigidbody>().type = BodyType::Kinematic;
-                d.addComponent<Collider>().setCircle(0.4f);
-                d.addComponent<Dummy>();
-            }
+            for (auto [at, health] : zombies) s.instantiate(*templates::zombie(health), at);
         });
         engine.loadSceneNow(3);
     }
@@ -80,7 +65,7 @@ TEST(AutoplayAim, TheStickTurnsTheSurvivorTowardAnyAngleWhileHardlyMovingIt) {
 }
 
 TEST_F(Autoplay, TheViewShowsTheWorldAndTheButtonsButNotTheInterfaceAsWorld) {
-    arena({{18.5f, -6.5f}});
+    arena({{{18.5f, -6.5f}, 3}});
     engine.frame(1.0 / 60.0);
     autoplay::SceneView v = autoplay::capture(engine);
     EXPECT_EQ(v.scene, 3);
@@ -95,11 +80,12 @@ TEST_F(Autoplay, TheViewShowsTheWorldAndTheButtonsButNotTheInterfaceAsWorld) {
     EXPECT_TRUE(v.showsText("(∞)"));                // the pistol's ammunition label
 }
 
-TEST_F(Autoplay, TheBotShootsDownTargetsAllRoundTheArena) {
-    arena({{18.5f, -6.5f}, {8.5f, -14.5f}, {25.5f, -4.5f}, {5.5f, -3.5f}, {24.5f, -16.5f}, {13.5f, -12.5f}});
+TEST_F(Autoplay, TheBotClearsTheArenaOfZombiesOfEveryKind) {
+    arena({{{18.5f, -6.5f}, 3}, {{8.5f, -14.5f}, 2}, {{25.5f, -4.5f}, 4}, {{5.5f, -3.5f}, 3}, {{24.5f, -16.5f}, 2},
+           {{13.5f, -13.5f}, 3}, {{27.5f, -10.5f}, 4}, {{3.5f, -17.5f}, 3}});
     autoplay::AutoplayDriver bot(engine, {}, 7);
-    double t = clearTime(90.0);
-    std::printf("cleared in %.2f s\n", t);
+    double t = clearTime(120.0);
+    std::printf("cleared in %.2f s, %d kills, %d hits taken\n", t, KEY::enemyKilledInCurrentMission, KEY::hurtCount);
     EXPECT_GT(t, 0.0) << engine.scene().findAllWithTag("enemy").size() << " targets left; the bot was: "
                       << bot.bot().intent();
 }
