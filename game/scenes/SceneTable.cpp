@@ -20,5 +20,8 @@ void placeholderScene(engine::Scene& scene) {
 void registerScenes(engine::SceneManager& scenes) {
     for (int index : {0, 1, 2, 4, 5, 6, 7, 8, 10}) scenes.add(index, placeholderScene);
     // The first mission's scene is the arena until the missions are built.
-    scenes.add(SceneIndex::Mission1, buildArenaScene);
+    scenes.add(SceneIndex::Mission1, [](engine::Scene& s) {
+        buildArenaScene(s);
+        populateArena(s);
+    });
 }
