@@ -68,7 +68,19 @@ std::string buildReport(engine::Engine& engine, int frames, const std::string& r
     }
     out += "\n  },\n";
     out += "  \"prefs\": " + object(engine.prefs().all(), "  ") + ",\n";
-    out += "  \"activeObjectsByTag\": " + object(tags, "  ");
+    out += "  \"activeObjectsByTag\": " + object(tags, "  ") + ",\n";
+    // The fight at a glance: who is left, what lies about, and the kill counter.
+    auto tagged = [&](const char* t) {
+        auto it = tags.find(t);
+        return it == tags.end() ? 0 : it->second;
+    };
+    std::map<std::string, int> fight;
+    fight["zombies"] = tagged("enemy");
+    fight["pickups"] = 0;
+    for (const char* t : {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"}) fight["pickups"] += tagged(t);
+    fight["splats"] = tagged("blood");
+    fight["kills"] = KEY::enemyKilledInCurrentMission;
+    out += "  \"fight\": " + object(fight, "  ");
     if (!run.empty()) out += ",\n  \"run\": " + run;
     out += "\n";
     out += "}\n";
