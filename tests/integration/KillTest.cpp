@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,7 @@ private:
     std::string error;
     if (!platform.init(*engine, engine::PlatformOptions{}, error)) _exit(4);
     engine->loadSceneNow(3);
+    (void)!write(fd, "READY 0\n", 8);
     engine::Input& in = *platform.services().input();
     std::mt19937 gen(static_cast<uint32_t>(seed));
     for (int frame = 0; frame < 1000000; ++frame) {
@@ -127,8 +129,18 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
             play(dir, fds[1], 100 + static_cast<uint64_t>(run));
         }
         close(fds[1]);
-        // From the child's first instants (opening the store) to well into its play.
-        std::this_thread::sleep_for(std::chrono::microseconds(gen() % 100000));
+        // A quarter of the kills land in the child's first instants (opening the store,
+        // loading the scene), the rest in its play, however long starting takes.
+        std::string said;
+        char buf[65536];
+        ssize_t n;
+        if (gen() % 4 != 0) {
+            pollfd p{fds[0], POLLIN, 0};
+            while (said.find("READY") == std::string::npos && poll(&p, 1, 10000) > 0 &&
+                   (n = read(fds[0], buf, sizeof buf)) > 0)
+                said.append(buf, static_cast<size_t>(n));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(gen() % 80000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -136,9 +148,6 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
                                          << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         ++kills;
 
-        std::string said;
-        char buf[65536];
-        ssize_t n;
         while ((n = read(fds[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
         close(fds[0]);
         // Per key: the values the run set, in order.
@@ -147,6 +156,7 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
         std::string key;
         int64_t value;
         while (lines >> key >> value) {
+            if (key == "READY") continue;
             tried[key].push_back(static_cast<int32_t>(value));
             ++writes;
         }
