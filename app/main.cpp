@@ -17,6 +17,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/RunRecord.h"
 #include "game/autoplay/SceneShots.h"
+#include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
 
 namespace {
