@@ -17,6 +17,7 @@
 #include "game/player/PlayerController.h"
 #include "game/content/ContentTable.h"
 #include "game/scenes/Layers.h"
+#include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
 #include "game/state/SaveLoadManager.h"
@@ -162,4 +163,5 @@ void buildArenaScene(engine::Scene& s) {
                               "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G", 20,
                               {0.5f, 1}, {0, -12}, {900, 30}, engine::ui::TextAnchor::MiddleCenter,
                               {1, 1, 1, 0.75f});
+    addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>(), {0, 0}, {24, 24});
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/scenes/ArenaScene.h"
+#include "game/scenes/MenuScenes.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
@@ -18,7 +19,13 @@ void placeholderScene(engine::Scene& scene) {
 }  // namespace
 
 void registerScenes(engine::SceneManager& scenes) {
-    for (int index : {0, 1, 2, 4, 5, 6, 7, 8, 10}) scenes.add(index, placeholderScene);
+    scenes.add(SceneIndex::MainMenu, buildMainMenuScene);
+    scenes.add(SceneIndex::MissionSelection, buildMissionSelectionScene);
+    scenes.add(SceneIndex::Shop, buildShopScene);
+    for (int index : {4, 5, 6}) scenes.add(index, placeholderScene);
+    scenes.add(SceneIndex::Credits, buildCreditsScene);
+    scenes.add(SceneIndex::MissionResults, buildResultsScene);
+    scenes.add(SceneIndex::GameEnd, buildGameEndScene);
     // The first mission's scene is the arena until the missions are built.
     scenes.add(SceneIndex::Mission1, buildArenaScene);
 }
