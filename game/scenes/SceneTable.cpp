@@ -27,5 +27,8 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.add(SceneIndex::MissionResults, buildResultsScene);
     scenes.add(SceneIndex::GameEnd, buildGameEndScene);
     // The first mission's scene is the arena until the missions are built.
-    scenes.add(SceneIndex::Mission1, buildArenaScene);
+    scenes.add(SceneIndex::Mission1, [](engine::Scene& s) {
+        buildArenaScene(s);
+        populateArena(s);
+    });
 }
