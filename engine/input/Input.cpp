@@ -50,8 +50,13 @@ Input::Input() {
     axes_["Vertical"] = AxisBinding{{SDLK_DOWN, SDLK_s}, {SDLK_UP, SDLK_w}, SDL_CONTROLLER_AXIS_LEFTY, true};
     actions_["Submit"] = ActionBinding{{SDLK_RETURN, SDLK_KP_ENTER}, {SDL_CONTROLLER_BUTTON_A}};
     actions_["Cancel"] = ActionBinding{{SDLK_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}};
-    actions_["UiNext"] = ActionBinding{{SDLK_TAB}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
-    actions_["UiPrevious"] = ActionBinding{{}, {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+    actions_["Menu"] = ActionBinding{{}, {SDL_CONTROLLER_BUTTON_START}};
+    actions_["UiNext"] = ActionBinding{{SDLK_TAB}, {}};
+    actions_["UiPrevious"] = ActionBinding{{}, {}};
+    actions_["UiUp"] = ActionBinding{{SDLK_UP}, {SDL_CONTROLLER_BUTTON_DPAD_UP}};
+    actions_["UiDown"] = ActionBinding{{SDLK_DOWN}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+    actions_["UiLeft"] = ActionBinding{{SDLK_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+    actions_["UiRight"] = ActionBinding{{SDLK_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
 }
 
 Input::~Input() {

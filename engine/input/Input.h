@@ -47,9 +47,10 @@ struct ActionBinding {
 // edge of the dead zone is 0. When keys and stick both speak, the keys win.
 //
 // Built-in actions (the interface uses them): "Submit" (Return, keypad Enter; gamepad A),
-// "Cancel" (Escape; gamepad B), "UiNext" (Tab; d-pad down/right), "UiPrevious" (d-pad
-// up/left). Space is left free for the game. The game adds its own ("Fire", ...) with
-// defineAction, or rebinds these.
+// "Cancel" (Escape; gamepad B), "Menu" (gamepad Start), "UiNext" (Tab), "UiPrevious" (no
+// key by default), "UiUp", "UiDown", "UiLeft", "UiRight" (arrows; d-pad). The interface also
+// reads the left stick as directions. Space is left free for the game. The game adds its
+// own ("Fire", ...) with defineAction, or rebinds these.
 //
 // Pointers: the mouse is pointer 0 (its left button); each touching finger is a pointer with
 // an id of 1 or more, stable while the finger stays down. Positions are output pixels, origin

@@ -11,6 +11,7 @@
 #include "game/hud/OnScreenControls.h"
 #include "game/player/Gun.h"
 #include "game/player/PlayerController.h"
+#include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
 
 namespace {
@@ -140,5 +141,7 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     // A fade asked for while the game is paused still happens.
     fader.unscaledTime = true;
     hud.fade = &fade;
+    // The pause button takes the corner; the whole HUD stops taking input while paused.
+    addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());
     return hud;
 }
