@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
     engine->loadSceneNow(startScene);
+    // A mission whose map is broken does not start (its errors are printed): headless, the
+    // run ends here.
+    if (cl.headless && MissionScene::anyFailed()) {
+        platform->shutdown();
+        engine.reset();
+        return 1;
+    }
     const auto started = std::chrono::steady_clock::now();
     int frames = platform->run();
     if (bot) {
@@ -134,6 +141,8 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    // A map that failed later in the run; a window went back to the menu with it instead.
+    if (cl.headless && MissionScene::anyFailed()) status = 1;
     if (!platform->runError().empty()) {
         std::fprintf(stderr, "deadtown: %s\n", platform->runError().c_str());
         status = 1;
