@@ -11,16 +11,18 @@
 #include "app/CommandLine.h"
 #include "app/Report.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 
 namespace {
 
 // The window icon: a gun sight in blood red on a dark ground, 32 × 32.
-engine::Image windowIcon() {
-    engine::Image img(32, 32);
+engine::Bitmap windowIcon() {
+    engine::Bitmap img(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deadtown: %s\n", error.c_str());
         return 1;
     }
+    InputBindings::declare(engine->get<engine::Input>());
     engine->loadSceneNow(startScene);
     int frames = platform->run();
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ struct PlatformOptions {
     std::string replayPath;         // play recorded input back instead of the devices
     bool touch = false;             // act as a handheld (touch) device
     std::string title;              // window title
-    Image icon;                     // window icon; empty: a plain one
+    Bitmap icon;                     // window icon; empty: a plain one
     int width = 1280;               // window (or headless picture) size in pixels
     int height = 720;
 };

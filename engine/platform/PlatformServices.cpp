@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
@@ -24,7 +25,7 @@ namespace {
 class OverlayPass final : public EngineSystem {
 public:
     explicit OverlayPass(Engine& engine) : engine_(engine) { engine.addSystem(this); }
-    ~OverlayPass() override { engine_.removeSystem(this); }
+    ~OverlayPass() override { engine_.removeSystem(this); }  // a system only, not a service
     void render() override {
         if (engine_.hasScene()) engine_.forEachActiveComponent([](Component& c) { c.onOverlay(); });
     }
@@ -51,7 +52,10 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
     ui_ = std::make_unique<ui::UiSystem>();
     ui_->install(engine);
 
-    physics_ = std::make_unique<Physics>(engine);  // installs itself
+    physics_ = std::make_unique<Physics>();
+    physics_->install(engine);
+    navigation_ = std::make_unique<Navigation>();
+    navigation_->install(engine);
 
     AudioOptions ao;
     ao.openDevice = soundDevice;
@@ -80,6 +84,7 @@ void PlatformServices::destroy() {
     if (fonts_ && engine_ && engine_->find<FontCache>() == fonts_.get()) engine_->provide<FontCache>(nullptr);
     fonts_.reset();
     audio_.reset();
+    navigation_.reset();
     physics_.reset();
     input_.reset();
 }

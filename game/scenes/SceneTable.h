@@ -13,6 +13,7 @@ inline constexpr int Mission1 = 3;
 inline constexpr int Mission2 = 4;
 inline constexpr int Mission3 = 5;
 inline constexpr int Mission4 = 6;
+inline constexpr int Credits = 7;
 inline constexpr int MissionResults = 8;
 inline constexpr int GameEnd = 10;
 }  // namespace SceneIndex

@@ -10,8 +10,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ImageIO.h"
@@ -42,6 +47,7 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     ASSERT_TRUE(platform.init(engine, o, error)) << error;
     EXPECT_NE(engine.find<Input>(), nullptr);
     EXPECT_NE(engine.find<Physics>(), nullptr);
+    EXPECT_NE(engine.find<Navigation>(), nullptr);
     EXPECT_NE(engine.find<Audio>(), nullptr);
     EXPECT_NE(engine.find<ui::UiSystem>(), nullptr);
     EXPECT_NE(engine.find<FontCache>(), nullptr);
@@ -55,6 +61,84 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     EXPECT_EQ(engine.find<Input>(), nullptr);
     EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
     EXPECT_EQ(engine.find<FontCache>(), nullptr);
+}
+
+// Every service a game component may look up, on both platforms (a window adds the
+// renderer), and none left behind once the services are gone.
+TEST(PlatformServicesTest, EveryServiceAComponentMayLookUpIsThereAndLeavesWithTheServices) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    struct Case {
+        const char* name;
+        bool window;
+    };
+    for (const Case& c : {Case{"headless", false}, Case{"window", true}}) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        SDL_Window* window = nullptr;
+        SDL_Renderer* sdl = nullptr;
+        if (c.window) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            window = SDL_CreateWindow("services", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+            ASSERT_NE(window, nullptr) << SDL_GetError();
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        }
+        {
+            PlatformServices services;
+            std::string error;
+            ASSERT_TRUE(services.create(engine, PlatformOptions{}, sdl, /*soundDevice=*/false, error)) << error;
+            EXPECT_EQ(engine.find<Input>(), services.input());
+            EXPECT_EQ(engine.find<ui::UiSystem>(), services.ui());
+            EXPECT_EQ(engine.find<Physics>(), services.physics());
+            EXPECT_EQ(engine.find<Navigation>(), services.navigation());
+            EXPECT_EQ(engine.find<Audio>(), services.audio());
+            EXPECT_EQ(engine.find<Renderer>(), services.renderer());
+            for (void* s : {(void*)services.input(), (void*)services.ui(), (void*)services.physics(),
+                            (void*)services.navigation(), (void*)services.audio(), (void*)engine.find<FontCache>()})
+                EXPECT_NE(s, nullptr);
+            EXPECT_EQ(services.renderer() != nullptr, c.window);
+            services.destroy();
+            EXPECT_EQ(engine.find<Input>(), nullptr);
+            EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
+            EXPECT_EQ(engine.find<Physics>(), nullptr);
+            EXPECT_EQ(engine.find<Navigation>(), nullptr);
+            EXPECT_EQ(engine.find<Audio>(), nullptr);
+            EXPECT_EQ(engine.find<Renderer>(), nullptr);
+            EXPECT_EQ(engine.find<FontCache>(), nullptr);
+        }
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (c.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+// The platform's navigation is the one agents use: an agent with a wall between it and its
+// target goes round the wall instead of pressing against it.
+TEST(PlatformServicesTest, AnAgentOnTheHeadlessPlatformWalksRoundAWall) {
+    Engine engine;
+    GameObject* agent = nullptr;
+    engine.scenes().add(0, [&](Scene& s) {
+        auto& wall = s.createObject("wall");
+        wall.setPosition({0, 0});
+        wall.addComponent<Collider>().setBox({1, 6});
+        auto& target = s.createObject("target");
+        target.setPosition({4, 0});
+        agent = &s.createObject("agent");
+        agent->setPosition({-4, 0});
+        auto& rb = agent->addComponent<Rigidbody>();
+        rb.setFixedRotation(true);
+        agent->addComponent<Collider>().setCircle(0.3f);
+        agent->addComponent<NavAgent>().setTarget(target.ref());
+    });
+    HeadlessPlatform platform;
+    PlatformOptions o;
+    o.frames = 300;
+    std::string error;
+    ASSERT_TRUE(platform.init(engine, o, error)) << error;
+    engine.loadSceneNow(0);
+    platform.run();
+    EXPECT_GT(agent->position().x, 2.0f) << "stuck at " << agent->position().x << ", " << agent->position().y;
+    platform.shutdown();
 }
 
 TEST(HeadlessPlatformTest, BadReplayFileFailsInitNamingIt) {
@@ -195,7 +279,7 @@ TEST(WindowScreenshotTest, WindowClosedBeforeTheFrameCountStillSavesWhatItShowed
     EXPECT_EQ(platform.run(), 3);
     EXPECT_EQ(platform.runError(), "");
     platform.shutdown();
-    Image png;
+    Bitmap png;
     ASSERT_TRUE(loadImage(path, png, error)) << error;
     EXPECT_EQ(png.width, 320);
     EXPECT_EQ(png.at(160, 90)[1], 255);
