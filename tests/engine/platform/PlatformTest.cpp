@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/PlatformServices.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ImageIO.h"
@@ -64,51 +64,39 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
 }
 
 // Every service a game component may look up, on both platforms (a window adds the
-// renderer), and none left behind once the services are gone.
-TEST(PlatformServicesTest, EveryServiceAComponentMayLookUpIsThereAndLeavesWithTheServices) {
+// renderer), and none left behind once the platform shuts down.
+TEST(PlatformServicesTest, EveryServiceAComponentMayLookUpIsThereOnBothPlatformsAndLeavesWithThem) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    struct Case {
-        const char* name;
-        bool window;
-    };
-    for (const Case& c : {Case{"headless", false}, Case{"window", true}}) {
-        SCOPED_TRACE(c.name);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
         Engine engine;
-        SDL_Window* window = nullptr;
-        SDL_Renderer* sdl = nullptr;
-        if (c.window) {
-            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-            window = SDL_CreateWindow("services", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-            ASSERT_NE(window, nullptr) << SDL_GetError();
-            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-            ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        }
-        {
-            PlatformServices services;
-            std::string error;
-            ASSERT_TRUE(services.create(engine, PlatformOptions{}, sdl, /*soundDevice=*/false, error)) << error;
-            EXPECT_EQ(engine.find<Input>(), services.input());
-            EXPECT_EQ(engine.find<ui::UiSystem>(), services.ui());
-            EXPECT_EQ(engine.find<Physics>(), services.physics());
-            EXPECT_EQ(engine.find<Navigation>(), services.navigation());
-            EXPECT_EQ(engine.find<Audio>(), services.audio());
-            EXPECT_EQ(engine.find<Renderer>(), services.renderer());
-            for (void* s : {(void*)services.input(), (void*)services.ui(), (void*)services.physics(),
-                            (void*)services.navigation(), (void*)services.audio(), (void*)engine.find<FontCache>()})
-                EXPECT_NE(s, nullptr);
-            EXPECT_EQ(services.renderer() != nullptr, c.window);
-            services.destroy();
-            EXPECT_EQ(engine.find<Input>(), nullptr);
-            EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
-            EXPECT_EQ(engine.find<Physics>(), nullptr);
-            EXPECT_EQ(engine.find<Navigation>(), nullptr);
-            EXPECT_EQ(engine.find<Audio>(), nullptr);
-            EXPECT_EQ(engine.find<Renderer>(), nullptr);
-            EXPECT_EQ(engine.find<FontCache>(), nullptr);
-        }
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (window) SDL_DestroyWindow(window);
-        if (c.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::unique_ptr<Platform> platform;
+        if (window)
+            platform = std::make_unique<WindowPlatform>();
+        else
+            platform = std::make_unique<HeadlessPlatform>();
+        PlatformOptions o;
+        o.frames = 1;
+        o.width = 320;
+        o.height = 180;
+        std::string error;
+        ASSERT_TRUE(platform->init(engine, o, error)) << error;
+        EXPECT_NE(engine.find<Input>(), nullptr);
+        EXPECT_NE(engine.find<ui::UiSystem>(), nullptr);
+        EXPECT_NE(engine.find<Physics>(), nullptr);
+        EXPECT_NE(engine.find<Navigation>(), nullptr);
+        EXPECT_NE(engine.find<Audio>(), nullptr);
+        EXPECT_NE(engine.find<FontCache>(), nullptr);
+        EXPECT_EQ(engine.find<Renderer>() != nullptr, window);
+        platform->shutdown();
+        EXPECT_EQ(engine.find<Input>(), nullptr);
+        EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
+        EXPECT_EQ(engine.find<Physics>(), nullptr);
+        EXPECT_EQ(engine.find<Navigation>(), nullptr);
+        EXPECT_EQ(engine.find<Audio>(), nullptr);
+        EXPECT_EQ(engine.find<FontCache>(), nullptr);
+        EXPECT_EQ(engine.find<Renderer>(), nullptr);
     }
 }
 
