@@ -46,7 +46,7 @@ std::string object(const Map& m, const char* indent) {
 
 }  // namespace
 
-std::string buildReport(engine::Engine& engine, int frames) {
+std::string buildReport(engine::Engine& engine, int frames, const std::string& run) {
     std::map<std::string, int> tags;
     if (engine.hasScene())
         for (auto& o : engine.scene().objects())
@@ -68,7 +68,21 @@ std::string buildReport(engine::Engine& engine, int frames) {
     }
     out += "\n  },\n";
     out += "  \"prefs\": " + object(engine.prefs().all(), "  ") + ",\n";
-    out += "  \"activeObjectsByTag\": " + object(tags, "  ") + "\n";
+    out += "  \"activeObjectsByTag\": " + object(tags, "  ") + ",\n";
+    // The fight at a glance: who is left, what lies about, and the kill counter.
+    auto tagged = [&](const char* t) {
+        auto it = tags.find(t);
+        return it == tags.end() ? 0 : it->second;
+    };
+    std::map<std::string, int> fight;
+    fight["zombies"] = tagged("enemy");
+    fight["pickups"] = 0;
+    for (const char* t : {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"}) fight["pickups"] += tagged(t);
+    fight["splats"] = tagged("blood");
+    fight["kills"] = KEY::enemyKilledInCurrentMission;
+    out += "  \"fight\": " + object(fight, "  ");
+    if (!run.empty()) out += ",\n  \"run\": " + run;
+    out += "\n";
     out += "}\n";
     return out;
 }

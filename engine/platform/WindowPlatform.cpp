@@ -175,6 +175,7 @@ int WindowPlatform::run() {
         ++n;
         if (!options_.screenshotPath.empty() && n == options_.frames) screenshot();
         SDL_RenderPresent(sdl_);
+        if (options_.stopAfterFrame && options_.stopAfterFrame()) break;
 
         // Without vsync (or while minimised, when presenting does not wait) hold the frame
         // rate down rather than spin a core.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/scenes/ArenaScene.h"
+#include "game/scenes/MissionScene.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
@@ -18,7 +18,7 @@ void placeholderScene(engine::Scene& scene) {
 }  // namespace
 
 void registerScenes(engine::SceneManager& scenes) {
-    for (int index : {0, 1, 2, 4, 5, 6, 7, 8, 10}) scenes.add(index, placeholderScene);
-    // The first mission's scene is the arena until the missions are built.
-    scenes.add(SceneIndex::Mission1, buildArenaScene);
+    for (int index : {0, 1, 2, 7, 8, 10}) scenes.add(index, placeholderScene);
+    for (int mission = 1; mission <= 4; ++mission)
+        scenes.add(SceneIndex::Mission1 + mission - 1, [mission](engine::Scene& s) { MissionScene::build(s, mission); });
 }
