@@ -9,12 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Joystick.h"
-#include "game/hud/OnScreenControls.h"
 #include "game/player/CameraController.h"
 #include "game/player/Gun.h"
-#include "game/player/PlayerController.h"
 #include "game/content/ContentTable.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/ZombieController.h"
@@ -23,6 +19,7 @@
 #include "game/world/FuelCanScript.h"
 #include "game/world/WorldTemplates.h"
 #include "game/scenes/Layers.h"
+#include "game/scenes/MissionHud.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
 #include "game/state/SaveLoadManager.h"
@@ -131,43 +128,8 @@ void buildArenaScene(engine::Scene& s) {
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
 
-    // Interface: the ammunition label, the on-screen controls and the desktop key line.
-    engine::GameObject& canvas = s.createObject("HUD");
-    canvas.addComponent<engine::ui::Canvas>();
-    engine::GameObject& ammo = kit::image(s, canvas, "AmmoPanel", "ui_panel", {1, 0}, {-24, 24}, {250, 64});
-    kit::image(s, ammo, "AmmoIcon", "icon_ammo", {0, 0.5f}, {14, 0}, {40, 40});
-    auto& ammoText = kit::text(s, ammo, "AmmoText", "", 30, {1, 0.5f}, {-16, 0}, {180, 56},
-                               engine::ui::TextAnchor::MiddleRight);
-
-    engine::GameObject& controls = s.createObject("Controls", &canvas);
-    controls.setTag("GameController");
-    controls.addComponent<engine::ui::RectTransform>().stretch();
-    // Child 0 must be the joystick.
-    engine::GameObject& base = kit::image(s, controls, "Joystick", "ui_joystick_base", {0, 1}, {60, -50}, {230, 230});
-    auto& stick = base.addComponent<engine::ui::Joystick>();
-    engine::GameObject& handle = kit::image(s, base, "Handle", "ui_joystick_handle", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    handle.getComponent<engine::ui::Image>()->raycastTarget = false;
-    stick.handle = handle.getComponent<engine::ui::RectTransform>();
-    stick.deadZone = 0.1f;
-
-    auto* gun = player.child(0)->getComponent<Gun>();
-    auto* pc = player.getComponent<PlayerController>();
-    gun->ammoText = ammoText;
-    gun->cameraController = shaker;
-    auto& fire = kit::iconButton(s, controls, "btnFire", "icon_fire", {1, 1}, {-60, -60}, 170);
-    fire.onClick.add(kit::call(*gun, &Gun::FireBullet));
-    auto& change = kit::iconButton(s, controls, "btnChangeGun", "icon_gun_change", {1, 1}, {-250, -40}, 110);
-    change.onClick.add(kit::call(*pc, &PlayerController::changeGun));
-    auto& bomb = kit::iconButton(s, controls, "btnBomb", "icon_grenade", {1, 1}, {-80, -250}, 110);
-    bomb.onClick.add(kit::call(*gun, &Gun::thrownBomb));
-
-    auto& keys = controls.addComponent<OnScreenControls>();
-    keys.gun = *gun;
-    keys.player = *pc;
-    keys.helpLine = kit::text(s, canvas, "KeysHelp",
-                              "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G", 20,
-                              {0.5f, 1}, {0, -12}, {900, 30}, engine::ui::TextAnchor::MiddleCenter,
-                              {1, 1, 1, 0.75f});
+    buildMissionHud(s, player);
+    player.child(0)->getComponent<Gun>()->cameraController = shaker;
 }
 
 // --- the arena's population (the mission maps replace all of this) ----------------------
