@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     if (cl.autoplay) {
         bot = std::make_unique<autoplay::AutoplayDriver>(
             *engine, autoplay::Plan{.dieInMission = cl.autoplayGameOver, .loops = cl.loops}, seed);
+        bot->setTrace(cl.verbose);
         platformOptions.stopAfterFrame = [&bot] { return bot->done(); };
         // Headless it stops when it is done; a game hour is the cap when none is given.
         if (cl.headless && platformOptions.frames == 0) platformOptions.frames = 60 * 60 * platformOptions.fps;
