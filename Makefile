@@ -2,7 +2,7 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-san
 JOBS       ?= $(shell nproc)
-GAME_ARGS  ?= --scene 3
+GAME_ARGS  ?=
 
 .PHONY: all deps configure build play test test-fast test-san bench clean
 

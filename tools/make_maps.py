@@ -99,7 +99,7 @@ class Map:
         if point:
             o["point"] = True
         if props:
-            o["properties"] = props
+            o["properties"] = sorted(props, key=lambda p: p["name"])  # as Tiled saves them
         self.next_id += 1
         self.objects.append(o)
         return o["id"]

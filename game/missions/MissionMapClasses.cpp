@@ -68,15 +68,16 @@ uint32_t tileId(const std::string& name) {
     return 0;
 }
 
-engine::AnimatorControllerPtr gateAnimations(float slide) {
+// `slide` world units along the door's longer side (`alongY`), into the wall it is set in.
+engine::AnimatorControllerPtr gateAnimations(float slide, bool alongY) {
     auto closed = std::make_shared<engine::AnimationClip>();
     closed->name = "gate_closed";
     closed->length = 0.1f;
     auto open = std::make_shared<engine::AnimationClip>();
     open->name = "gate_open";
     open->length = 0.8f;
-    // The door slides along itself into the wall beside it.
-    open->addCurve(engine::AnimatedProperty::PositionX, {{0.0f, 0.0f}, {0.8f, -slide}});
+    open->addCurve(alongY ? engine::AnimatedProperty::PositionY : engine::AnimatedProperty::PositionX,
+                   {{0.0f, 0.0f}, {0.8f, slide}});
     auto c = std::make_shared<engine::AnimatorController>("gate");
     const int sClosed = c->addState("Closed", closed, true);
     const int sOpen = c->addState("Open", open, false);
@@ -142,7 +143,8 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                GameObject& door = b.scene().createObject("Door", &root);
                auto& col = door.addComponent<engine::Collider>();
                col.setBox(size);
-               door.addComponent<engine::Animator>(gateAnimations(size.x * 0.95f));
+               const bool tall = size.y > size.x;
+               door.addComponent<engine::Animator>(gateAnimations((tall ? size.y : size.x) * 0.95f, tall));
                door.addComponent<Gate>().questDialog = questDialog(b.scene());
                spriteChild(door, "gate", size, kOrderItems + 5);
                return &root;

@@ -19,6 +19,7 @@
 #include "game/hud/OnScreenControls.h"
 #include "game/player/Gun.h"
 #include "game/player/PlayerController.h"
+#include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
 
 namespace {
@@ -214,5 +215,8 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     hud.deadDialog = &dead;
 
     s.createObject("FrameTime").addComponent<FPSDisplay>();
+
+    // The pause button takes the corner; the whole HUD stops taking input while paused.
+    addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());
     return hud;
 }

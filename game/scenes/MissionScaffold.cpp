@@ -17,6 +17,7 @@
 #include "game/player/Gun.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/Layers.h"
+#include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
 #include "game/state/SaveLoadManager.h"
@@ -120,6 +121,7 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     keys.player = *pc;
 
     out.questDialog = &buildQuestDialog(s, canvas);
+    addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>(), {0, 0}, {24, 24});
 
     // Over everything: the fade that ends the mission.
     engine::GameObject& fade = s.createObject("Fade", &canvas);
