@@ -74,7 +74,9 @@ engine::ui::Slider& bar(engine::Scene& s, engine::GameObject& parent, const std:
                         engine::Vec2 size, engine::Color fill) {
     engine::GameObject& back = kit::image(s, parent, name, "ui_bar_back", {0, 0}, position, size);
     back.getComponent<engine::ui::Image>()->raycastTarget = false;
-    engine::GameObject& f = kit::image(s, back, name + "Fill", "ui_bar_fill", {0, 0}, {0, 0}, size, fill);
+    // The bar sprite is drawn red; another colour is a plain fill.
+    const bool red = fill.g < 0.5f && fill.b < 0.5f;
+    engine::GameObject& f = kit::image(s, back, name + "Fill", red ? "ui_bar_fill" : "", {0, 0}, {0, 0}, size, fill);
     f.getComponent<engine::ui::Image>()->raycastTarget = false;
     f.getComponent<engine::ui::RectTransform>()->stretch(3.0f);
     auto& slider = back.addComponent<engine::ui::Slider>();
@@ -117,9 +119,9 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
 
     // Top left, under the frame-time line: health, and experience toward the next level.
     kit::image(s, canvas, "HealthIcon", "icon_heart", {0, 0}, {20, 24}, {44, 44});
-    bar(s, canvas, "HealthBar", {72, 32}, {260, 28}, {0.85f, 0.2f, 0.2f, 1}).gameObject().addComponent<HealthScript>();
+    bar(s, canvas, "HealthBar", {72, 32}, {260, 28}, {1, 0.3f, 0.3f, 1}).gameObject().addComponent<HealthScript>();
     kit::image(s, canvas, "LevelIcon", "icon_level", {0, 0}, {24, 74}, {36, 36});
-    bar(s, canvas, "ExpBar", {72, 82}, {260, 20}, {0.35f, 0.7f, 1.0f, 1}).gameObject().addComponent<EXPScript>();
+    bar(s, canvas, "ExpBar", {72, 82}, {260, 20}, {0.3f, 0.65f, 1.0f, 1}).gameObject().addComponent<EXPScript>();
 
     // Under them the coins and the grenades, so the top centre stays free for a mission's
     // objective.
