@@ -4,34 +4,31 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/ui/Button.h"
 #include "game/content/ContentTable.h"
 #include "game/missions/QuestDialog.h"
 #include "game/player/CameraController.h"
 #include "game/player/Gun.h"
+#include "game/scenes/DialogFrame.h"
 #include "game/scenes/Layers.h"
 #include "game/scenes/MissionHud.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
+#include "game/state/KEY.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
 
-QuestDialog& buildQuestDialog(engine::Scene& s, engine::GameObject& canvas) {
-    // Child 0 the panel, child 1 the message (QuestDialog writes there), child 2 the OK button.
-    engine::GameObject& root = s.createObject("questDialog", &canvas);
-    root.addComponent<engine::ui::RectTransform>().stretch();
-    root.addComponent<engine::ui::Image>().color = {0, 0, 0, 0.55f};  // dims the game and takes the touches
-    kit::image(s, root, "Panel", "ui_panel", {0.5f, 0.5f}, {0, 0}, {760, 360});
-    auto& message = kit::text(s, root, "Message", "", 34, {0.5f, 0.5f}, {0, -40}, {660, 200});
-    message.color = {1, 1, 1, 1};
-    engine::GameObject& ok = kit::image(s, root, "btnOK", "ui_button", {0.5f, 0.5f}, {0, 110}, {220, 84});
-    auto& button = ok.addComponent<engine::ui::Button>();
-    button.targetGraphic = ok.getComponent<engine::ui::Image>();
-    kit::text(s, ok, "Label", "OK", 36, {0.5f, 0.5f}, {0, 0}, {200, 70});
+QuestDialog& buildQuestDialog(engine::Scene& s, engine::GameObject& dialogs) {
+    // Child 0 the title, child 1 the message (QuestDialog writes there), child 2 the OK button.
+    DialogFrame& frame = kit::dialog(s, dialogs, "questDialog", {760.0f, 380.0f});
+    kit::dialogTitle(s, frame, "Title", "MISSION " + std::to_string(KEY::currentMission));
+    kit::dialogBody(s, frame, "Message", "", 32);
+    auto& ok = kit::dialogButton(s, frame, "btnOK", "OK", 0);
+    frame.defaultButton = ok;
+    engine::GameObject& root = frame.gameObject();
     auto& dialog = root.addComponent<QuestDialog>();
     dialog.clickSound = root.addComponent<engine::AudioSource>(content::Library::shared().sound("button_click"));
-    button.onClick.add(kit::call(dialog, &QuestDialog::OK));
+    ok.onClick.add(kit::call(dialog, &QuestDialog::OK));
     return dialog;
 }
 
@@ -55,14 +52,12 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
 
-    // The readouts, controls, notification line, countdown, death dialog, pause menu and fade.
     MissionHud hud = buildMissionHud(s, player);
     player.child(0)->getComponent<Gun>()->cameraController = shaker;
-    // The objective, top centre between the readouts.
-    engine::GameObject& questPanel = kit::image(s, *hud.canvas, "QuestPanel", "ui_panel", {0.5f, 0}, {0, 20},
-                                                {580, 60}, {1, 1, 1, 0.85f});
-    auto& quest = kit::text(s, questPanel, "txtQuest", "", 28, {0.5f, 0.5f}, {0, 0}, {560, 54});
-    quest.gameObject().setName("txtQuest");
+    // The objective, top centre, between the readouts.
+    engine::GameObject& questPanel =
+        kit::image(s, *hud.canvas, "QuestPanel", "ui_panel", {0.5f, 0}, {0, 20}, {520, 56}, {1, 1, 1, 0.85f});
+    kit::text(s, questPanel, "txtQuest", "", 26, {0.5f, 0.5f}, {0, 0}, {500, 50});
     out.questDialog = &buildQuestDialog(s, *hud.dialogs);
     return out;
 }
