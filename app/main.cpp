@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Report.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     std::string dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory("deadtown") : cl.dataDir;
     auto opened = engine::openPrefStore(dataDir);
     for (auto& m : opened.messages) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
-    engine->setPrefs(std::move(opened.store));
+    engine->setPrefs(engine::keepStoreInBrowser(std::move(opened.store)));
 
     std::unique_ptr<engine::Platform> platform;
     engine::PlatformOptions platformOptions = cl.platform;
