@@ -21,7 +21,7 @@ std::string usageText() {
     return "Usage: deadtown [options]\n"
            "Dead Town, a top-down zombie shooter. With no options it opens a window at the main menu.\n"
            "\n"
-           "  --headless          run without a window or sound device (needs --frames)\n"
+           "  --headless          run without a window or sound device (needs --frames or --autoplay)\n"
            "  --scene N           start in scene N instead of the main menu\n"
            "  --frames N          stop after N frames\n"
            "  --fps N             frames a second of the headless clock (default 60)\n"
@@ -32,6 +32,11 @@ std::string usageText() {
            "  --screenshot FILE   save the last frame as PNG\n"
            "  --record FILE       write each frame's input to FILE\n"
            "  --replay FILE       play input recorded with --record instead of the devices\n"
+           "  --autoplay          let the autoplayer play (headless it stops when it is done;\n"
+           "                      --frames then only caps the run)\n"
+           "  --loops N           with --autoplay: play the whole game N times, a new seed each\n"
+           "  --autoplay-gameover M  with --autoplay: die three times in mission M, then stop\n"
+           "  --shots DIR         save a picture of each scene visited in DIR\n"
            "  --touch             behave as a handheld touch device\n"
            "  --verbose           echo the debug log to stderr\n"
            "  --help              show this text\n";
@@ -71,6 +76,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.headless = true;
         } else if (flag == "--touch") {
             cl.platform.touch = true;
+        } else if (flag == "--autoplay") {
+            cl.autoplay = true;
+        } else if (flag == "--loops") {
+            if (!number(cl.loops, 1, 1000000, "a positive number of games")) return std::nullopt;
+        } else if (flag == "--autoplay-gameover") {
+            if (!number(cl.autoplayGameOver, 1, 4, "a mission from 1 to 4")) return std::nullopt;
+        } else if (flag == "--shots") {
+            if (!value(cl.shotsDir)) return std::nullopt;
         } else if (flag == "--verbose") {
             cl.verbose = true;
         } else if (flag == "--scene") {
@@ -102,7 +115,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
     }
     if (cl.help) return cl;
-    if (cl.headless && cl.platform.frames == 0) {
+    if (!cl.autoplay && (cl.loops != 1 || cl.autoplayGameOver != 0)) {
+        error = std::string(cl.loops != 1 ? "--loops" : "--autoplay-gameover") + " needs --autoplay";
+        return std::nullopt;
+    }
+    if (cl.autoplay && !cl.platform.replayPath.empty()) {
+        error = "--autoplay and --replay cannot be used together";
+        return std::nullopt;
+    }
+    if (cl.headless && cl.platform.frames == 0 && !cl.autoplay) {
         error = "--headless needs --frames N";
         return std::nullopt;
     }

@@ -16,6 +16,11 @@ struct CommandLine {
     std::string dataDir;
     std::string reportPath;
     bool verbose = false;
+    // The autoplayer plays instead of a person.
+    bool autoplay = false;
+    int loops = 1;              // whole games the autoplayer plays, a new seed each
+    int autoplayGameOver = 0;   // 1 to 4: the autoplayer loses that mission on purpose
+    std::string shotsDir;       // a picture of each scene visited goes here
     engine::PlatformOptions platform;
 };
 

@@ -46,7 +46,7 @@ std::string object(const Map& m, const char* indent) {
 
 }  // namespace
 
-std::string buildReport(engine::Engine& engine, int frames) {
+std::string buildReport(engine::Engine& engine, int frames, const std::string& run) {
     std::map<std::string, int> tags;
     if (engine.hasScene())
         for (auto& o : engine.scene().objects())
@@ -68,7 +68,9 @@ std::string buildReport(engine::Engine& engine, int frames) {
     }
     out += "\n  },\n";
     out += "  \"prefs\": " + object(engine.prefs().all(), "  ") + ",\n";
-    out += "  \"activeObjectsByTag\": " + object(tags, "  ") + "\n";
+    out += "  \"activeObjectsByTag\": " + object(tags, "  ");
+    if (!run.empty()) out += ",\n  \"run\": " + run;
+    out += "\n";
     out += "}\n";
     return out;
 }

@@ -15,6 +15,9 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/autoplay/RunRecord.h"
+#include "game/autoplay/SceneShots.h"
 #include "game/scenes/SceneTable.h"
 
 namespace {
@@ -73,17 +76,43 @@ int main(int argc, char** argv) {
     engine::PlatformOptions platformOptions = cl.platform;
     platformOptions.title = "Dead Town";
     platformOptions.icon = windowIcon();
+    // The run's record watches every run; the autoplayer plays only when asked.
+    auto record = std::make_unique<autoplay::RunRecord>(*engine);
+    std::unique_ptr<autoplay::AutoplayDriver> bot;
+    if (cl.autoplay) {
+        bot = std::make_unique<autoplay::AutoplayDriver>(
+            *engine, autoplay::Plan{.dieInMission = cl.autoplayGameOver, .loops = cl.loops}, seed);
+        platformOptions.stopAfterFrame = [&bot] { return bot->done(); };
+        // Headless it stops when it is done; a game hour is the cap when none is given.
+        if (cl.headless && platformOptions.frames == 0) platformOptions.frames = 60 * 60 * platformOptions.fps;
+    }
     if (cl.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
         platform = std::make_unique<engine::WindowPlatform>();
     }
+    // Headless draws only with a picture asked for: the last frame's goes with the others.
+    if (!cl.shotsDir.empty() && platformOptions.screenshotPath.empty())
+        platformOptions.screenshotPath = cl.shotsDir + "/last.png";
     if (!platform->init(*engine, platformOptions, error)) {
         std::fprintf(stderr, "deadtown: %s\n", error.c_str());
         return 1;
     }
+    std::unique_ptr<autoplay::SceneShots> shots;
+    if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
     engine->loadSceneNow(startScene);
+    const auto started = std::chrono::steady_clock::now();
     int frames = platform->run();
+    if (bot) {
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double game = engine->time().time();
+        std::fprintf(stderr, "deadtown: autoplay %s: %d frames, %.1f game seconds in %.2f real seconds (%.1f times real time)\n",
+                     bot->done() ? "done" : "not done", frames, game, real, real > 0 ? game / real : 0.0);
+        for (auto& v : record->visits())
+            if (v.mission > 0)
+                std::fprintf(stderr, "deadtown: mission %d: %.1f game seconds, %d kills, %d deaths, %d stars%s\n",
+                             v.mission, v.gameSeconds, v.kills, v.deaths, v.stars, v.finished ? "" : ", not finished");
+    }
 
     int status = 0;
     if (!platform->runError().empty()) {
@@ -92,12 +121,19 @@ int main(int argc, char** argv) {
     }
     if (!cl.reportPath.empty()) {
         std::ofstream out(cl.reportPath, std::ios::binary | std::ios::trunc);
-        out << buildReport(*engine, frames);
+        out << buildReport(*engine, frames, record->toJson("  "));
         if (!out) {
             std::fprintf(stderr, "deadtown: cannot write the report %s\n", cl.reportPath.c_str());
             status = 1;
         }
     }
+    if (shots && !shots->error().empty()) {
+        std::fprintf(stderr, "deadtown: --shots: %s\n", shots->error().c_str());
+        status = 1;
+    }
+    shots.reset();
+    bot.reset();
+    record.reset();
     platform->shutdown();
     // The last scene's destruction hooks (its save) run here, while the store is still open.
     engine.reset();

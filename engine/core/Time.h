@@ -10,10 +10,12 @@ class Time {
 public:
     // Length of one physics step in game time.
     static constexpr float kPhysicsStep = 0.02f;
-    // At most this many physics steps run in one frame; a longer backlog is dropped.
-    static constexpr int kMaxStepsPerFrame = 8;
     // A single frame never counts for more game time than this (a stall, a debugger stop).
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    // At most this many physics steps run in one frame: enough to carry the longest frame, so
+    // bodies keep up with game time down to 3 frames a second. A longer backlog is dropped.
+    static constexpr int kMaxStepsPerFrame = 17;
+    static_assert(kMaxStepsPerFrame * kPhysicsStep >= kMaxFrameTime);
     // A timer counts as due this close to its end: lengths come in as floats (0.3f is a hair
     // over 0.3) and sums of frame lengths land a hair short.
     static constexpr double kTimerSlack = 1e-6;

@@ -42,13 +42,15 @@ int HeadlessPlatform::run() {
     const double dt = 1.0 / options_.fps;
     Renderer* renderer = services_.renderer();
     int n = 0;
-    for (; n < options_.frames; ++n) {
+    bool stopped = false;
+    for (; n < options_.frames && !stopped; ++n) {
         if (renderer && n == options_.frames - 1) renderer->setDrawingEnabled(true);
         engine_->frame(dt);
+        stopped = options_.stopAfterFrame && options_.stopAfterFrame();
     }
     if (renderer) {
-        // Zero frames asked for: show the scene as it loaded.
-        if (n == 0) {
+        // Zero frames asked for, or stopped before the last one: show the scene as it is.
+        if (n == 0 || n < options_.frames) {
             renderer->setDrawingEnabled(true);
             renderer->render();
         }

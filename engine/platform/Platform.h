@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/render/Image.h"
@@ -20,6 +21,8 @@ struct PlatformOptions {
     Image icon;                     // window icon; empty: a plain one
     int width = 1280;               // window (or headless picture) size in pixels
     int height = 720;
+    // Asked after every frame; true ends the run there (a scripted player that is done).
+    std::function<bool()> stopAfterFrame;
 };
 
 // Runs the engine's frame loop against a clock and (for a window) real devices. A platform

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
@@ -52,6 +53,7 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
     ui_->install(engine);
 
     physics_ = std::make_unique<Physics>(engine);  // installs itself
+    navigation_ = std::make_unique<Navigation>(engine);  // so does this
 
     AudioOptions ao;
     ao.openDevice = soundDevice;
@@ -80,6 +82,7 @@ void PlatformServices::destroy() {
     if (fonts_ && engine_ && engine_->find<FontCache>() == fonts_.get()) engine_->provide<FontCache>(nullptr);
     fonts_.reset();
     audio_.reset();
+    navigation_.reset();
     physics_.reset();
     input_.reset();
 }

@@ -14,6 +14,7 @@ class Engine;
 class EngineSystem;
 class FontCache;
 class Input;
+class Navigation;
 class Physics;
 class Renderer;
 namespace ui {
@@ -21,7 +22,7 @@ class UiSystem;
 }
 
 // The engine services both platforms make, own and tear down: input, the interface,
-// physics, sound and drawing. Kept in one place so a window run and a headless run install the same systems in
+// physics, path-finding, sound and drawing. Kept in one place so a window run and a headless run install the same systems in
 // the same order (input first: everything after it reads its snapshot).
 class PlatformServices final {
 public:
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Navigation> navigation_;  // reads the physics world: made after it, freed before it
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FontCache> fonts_;        // only without a renderer, which has its own

@@ -157,7 +157,9 @@ void WindowPlatform::handle(const SDL_Event& e) {
     for (auto& l : listeners_) l.fn(e);
 }
 
-bool WindowPlatform::finished() const { return quit_ || (options_.frames != 0 && frames_ >= options_.frames); }
+bool WindowPlatform::finished() const {
+    return quit_ || stopped_ || (options_.frames != 0 && frames_ >= options_.frames);
+}
 
 void WindowPlatform::saveScreenshot() {
     std::string error;
@@ -177,6 +179,7 @@ bool WindowPlatform::runFrame() {
     ++frames_;
     if (!options_.screenshotPath.empty() && frames_ == options_.frames) saveScreenshot();
     SDL_RenderPresent(sdl_);
+    if (options_.stopAfterFrame && options_.stopAfterFrame()) stopped_ = true;
     return true;
 }
 
@@ -209,7 +212,7 @@ int WindowPlatform::run() {
     const double minFrame = options_.fps > 0 ? 1.0 / options_.fps : 0.0;
     while (!finished()) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        if (!runFrame()) break;
+        if (!runFrame() || finished()) break;
 
         // Without vsync (or while minimised, when presenting does not wait) hold the frame
         // rate down rather than spin a core.

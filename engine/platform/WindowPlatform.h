@@ -73,6 +73,7 @@ private:
     bool minimized_ = false;
     uint64_t lastCounter_ = 0;  // performance counter at the start of the last frame
     int frames_ = 0;
+    bool stopped_ = false;  // stopAfterFrame said so
     bool screenshotSaved_ = false;
     int windowedW_ = 0, windowedH_ = 0;  // size before going full screen
     struct Listener {

@@ -63,11 +63,14 @@ public:
     static inline const std::string STAR_MISSION_3 = "STAR_MISSION_3";
     static inline const std::string STAR_MISSION_4 = "STAR_MISSION_4";
 
-    // max_hp and speed from the level, as a load and a level-up both derive them.
+    // max_hp and speed from the level, as a load and a level-up both derive them. A level
+    // the store brought in may be anything: one below 1 derives as level 1 (a survivor with
+    // no health would spawn dead), and one near the top gives the largest max_hp rather than
+    // wrapping round.
     static void deriveFromLevel() {
-        max_hp = level + 2;
-        speed = level + 4;
-        if (speed >= 10) speed = 10;
+        const int32_t l = level < 1 ? 1 : level;
+        max_hp = l > INT32_MAX - 2 ? INT32_MAX : l + 2;
+        speed = l >= 6 ? 10 : l + 4;
     }
 
     // Every field by name, in declared order, flags as 0 or 1 (for reports and checks).

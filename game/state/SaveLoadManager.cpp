@@ -1,5 +1,7 @@
 #include "game/state/SaveLoadManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/state/KEY.h"
@@ -7,7 +9,8 @@
 void SaveLoadManager::load() {
     auto& prefs = engine().prefs();
     KEY::coin = prefs.getInt(KEY::COIN, 0);
-    KEY::level = prefs.getInt(KEY::LEVEL, 1);
+    // Levels start at 1; a smaller stored one (a hand-edited or damaged value) is read as 1.
+    KEY::level = std::max(prefs.getInt(KEY::LEVEL, 1), int32_t{1});
     KEY::exp = prefs.getInt(KEY::EXP, 0);
     KEY::deriveFromLevel();
     KEY::isShotGunUnlock = prefs.getInt(KEY::SHOTGUN_UNLOCK, 0) == 1;

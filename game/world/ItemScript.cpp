@@ -4,8 +4,16 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/world/Blink.h"
 
-void ItemScript::onStart() {}
+void ItemScript::onStart() { startSequence(wait()); }
+
+engine::Sequence ItemScript::wait() { return Blink::out(gameObject(), kLife); }
+
+engine::Sequence ItemScript::waitDestroy() {
+    co_await engine::wait(kTakenLinger);
+    scene().destroy(gameObject());
+}
 
 bool ItemScript::eat() {
     if (eaten_) return false;
@@ -13,6 +21,6 @@ bool ItemScript::eat() {
     if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>()) sr->setSprite(nullptr);
     if (auto* col = gameObject().getComponent<engine::Collider>()) col->setEnabled(false);
     if (sound) sound->play();
-    scene().destroy(gameObject(), 2.0f);
+    startSequence(waitDestroy());
     return true;
 }

@@ -11,6 +11,10 @@ public:
     // Played when taken; optional.
     engine::ComponentRef<engine::AudioSource> sound;
 
+    // Seconds a pickup lies before it blinks out; seconds a taken one lingers for its sound.
+    static constexpr float kLife = 10.0f;
+    static constexpr float kTakenLinger = 2.0f;
+
     void onStart() override;
 
     // Takes the pickup out of play. True only the first time: the effect applies once even
@@ -18,5 +22,10 @@ public:
     bool eat();
 
 private:
+    // The untaken pickup's life: kLife seconds, then the blink-out. Runs on after eat();
+    // whichever of it and waitDestroy ends first removes the object.
+    engine::Sequence wait();
+    engine::Sequence waitDestroy();
+
     bool eaten_ = false;
 };

@@ -51,14 +51,18 @@ TEST_F(SaveLoadTest, AnEmptyStoreLoadsTheDefaults) {
 }
 
 TEST_F(SaveLoadTest, LevelsDeriveHealthAndSpeed) {
-    struct Case { int level, maxHp, speed; };
-    for (Case c : {Case{1, 3, 5}, Case{5, 7, 9}, Case{6, 8, 10}, Case{9, 11, 10}, Case{20, 22, 10}}) {
+    // Stored levels out of the game's range: below 1 plays as level 1, none wraps round.
+    struct Case { int32_t level, maxHp, speed, loadedLevel = 0; };
+    for (Case c : {Case{1, 3, 5}, Case{5, 7, 9}, Case{6, 8, 10}, Case{9, 11, 10}, Case{20, 22, 10},
+                   Case{0, 3, 5, 1}, Case{-7, 3, 5, 1}, Case{INT32_MIN, 3, 5, 1},
+                   Case{2147483644, 2147483646, 10}, Case{2147483645, INT32_MAX, 10}, Case{INT32_MAX, INT32_MAX, 10}}) {
         Engine fresh;
         fresh.scenes().add(1, [](Scene& s) { s.createObject("state").addComponent<SaveLoadManager>(); });
         fresh.prefs().setInt(KEY::LEVEL, c.level);
         fresh.loadSceneNow(1);
         EXPECT_EQ(KEY::max_hp, c.maxHp) << "level " << c.level;
         EXPECT_EQ(KEY::speed, c.speed) << "level " << c.level;
+        EXPECT_EQ(KEY::level, c.loadedLevel ? c.loadedLevel : c.level);
     }
 }
 

@@ -1,0 +1,460 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <SDL2/SDL_keycode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace autoplay {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDeg = 180.0f / kPi;
+
+// Keys a person would use on a desktop: fire, change gun, grenade.
+constexpr engine::KeyCode kFireKey = SDLK_SPACE;
+constexpr engine::KeyCode kGunKey = SDLK_q;
+constexpr engine::KeyCode kBombKey = SDLK_g;
+
+// Magazine sizes, which tell the guns apart on the ammunition label.
+constexpr int kPistol = 10;
+constexpr int kShotgun = 3;
+constexpr int kRifle = 1;
+
+// Zombies come closer than this: back off instead of standing to shoot.
+constexpr float kTooClose = 2.2f;
+// Enemies farther than this are not worth stopping for; the player walks on toward them.
+constexpr float kEngageRange = 11.0f;
+// Pickups closer than this are worth a detour.
+constexpr float kPickupDetour = 9.0f;
+
+const char* const kPickupTags[] = {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"};
+// The on-screen controls of a mission: not dialog buttons.
+const char* const kControlNames[] = {"btnFire", "btnChangeGun", "btnBomb", "btnPause", "Joystick"};
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float distance(Vec2 a, Vec2 b) { return length({a.x - b.x, a.y - b.y}); }
+Vec2 normalized(Vec2 v) {
+    float l = length(v);
+    return l > 1e-6f ? Vec2{v.x / l, v.y / l} : Vec2{};
+}
+float bearing(Vec2 from, Vec2 to) {
+    float a = std::atan2(to.y - from.y, to.x - from.x) * kDeg;
+    return a < 0 ? a + 360.0f : a;
+}
+
+bool isMissionScene(int scene) { return scene >= 3 && scene <= 6; }
+
+bool isControl(const ButtonView& b) {
+    for (const char* n : kControlNames)
+        if (b.name == n) return true;
+    return false;
+}
+
+// The first reachable push button matching one of the words, in the words' order.
+const ButtonView* firstButton(const SceneView& view, std::initializer_list<const char*> words,
+                              bool (*skip)(const ButtonView&) = nullptr) {
+    for (const char* w : words)
+        for (auto& b : view.buttons)
+            if (b.reachable && b.isButton && !(skip && skip(b)) &&
+                (containsWord(b.name, w) || containsWord(b.label, w)))
+                return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Plan plan, uint64_t seed) : plan_(plan), rng_(static_cast<uint32_t>(seed ^ (seed >> 32))) {}
+
+float AutoPlayer::angleDelta(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+Vec2 AutoPlayer::aimStick(float degrees) {
+    // The survivor turns only when both values pass 0.01; keep the smaller one just past that
+    // and the move as short as the angle allows.
+    constexpr float kClear = 0.012f;
+    float c = std::cos(degrees / kDeg), s = std::sin(degrees / kDeg);
+    float smaller = std::max(std::min(std::fabs(c), std::fabs(s)), 1e-4f);
+    float m = std::clamp(kClear / smaller, 0.04f, 0.5f);
+    float h = c * m, v = s * m;
+    if (std::fabs(h) < kClear) h = std::copysign(kClear, c);
+    if (std::fabs(v) < kClear) v = std::copysign(kClear, s);
+    return {h, v};
+}
+
+void AutoPlayer::sceneChanged(const SceneView& view) {
+    const int previous = scene_;
+    scene_ = view.scene;
+    sceneStart_ = view.gameTime;
+    pressedInScene_.clear();
+    clickPhase_ = 0;
+    nextClick_ = view.gameTime + 0.6;
+    path_.clear();
+    goalId_ = 0;
+    unreachableUntil_.clear();
+    evadeUntil_ = 0.0;
+    unstickUntil_ = 0.0;
+    dialogOpen_ = false;
+    if (isMissionScene(scene_)) {
+        missionPlayed_ = scene_ - 2;
+        deathsSeen_ = 0;
+        gameOverSeen_ = false;
+        guns_.clear();
+        gunNow_ = kPistol;
+        gunChanges_ = 0;
+    }
+    if (scene_ == 8 && isMissionScene(previous)) nextMission_ = std::min(4, missionPlayed_ + 1);
+    if (scene_ == 10) {
+        ++gamesFinished_;
+        nextMission_ = 1;
+    }
+}
+
+Hands AutoPlayer::think(const SceneView& view, const engine::NavGrid& grid) {
+    if (view.scene != scene_) sceneChanged(view);
+    Hands hands;
+    hands.pointer = clickAt_;
+    if (done_) {
+        intent_ = "done";
+    } else if (isMissionScene(view.scene)) {
+        hands = mission(view, grid);
+    } else {
+        hands = menu(view);
+    }
+    tappedLast_ = hands.keys;
+    return hands;
+}
+
+// --- pressing buttons ---------------------------------------------------------------------
+
+bool AutoPlayer::click(const SceneView& view, const ButtonView& button, Hands& hands) {
+    if (clickPhase_ == 1) {
+        // Let go where it went down: a release over the button is the click.
+        hands.pointer = clickAt_;
+        hands.pointerDown = false;
+        clickPhase_ = 0;
+        nextClick_ = view.gameTime + 1.0;
+        return true;
+    }
+    if (view.gameTime < nextClick_) return false;
+    clickAt_ = button.screen.center();
+    hands.pointer = clickAt_;
+    hands.pointerDown = true;
+    clickPhase_ = 1;
+    ++pressedInScene_[button.name];
+    intent_ = "press " + button.name;
+    return true;
+}
+
+Hands AutoPlayer::menu(const SceneView& view) {
+    Hands hands;
+    hands.pointer = clickAt_;
+    if (clickPhase_ == 1) {
+        ButtonView none;
+        click(view, none, hands);
+        return hands;
+    }
+    const ButtonView* choice = nullptr;
+    switch (view.scene) {
+        case 0:
+            choice = firstButton(view, {"play", "start"});
+            break;
+        case 1: {
+            const int want = plan_.dieInMission > 0 ? plan_.dieInMission : nextMission_;
+            for (int m = want; m >= 1 && !choice; --m) {
+                const std::string name = "Mission" + std::to_string(m);
+                for (auto& b : view.buttons)
+                    if (b.reachable && b.isButton && b.name == name) choice = &b;
+            }
+            break;
+        }
+        case 2: {
+            if (plan_.dieInMission > 0 && gameOverSeen_) {
+                // Left the lost mission for the shop: the planned run is over.
+                done_ = true;
+                intent_ = "game over";
+                return hands;
+            }
+            // Buy each thing once a visit, the guns first; the shop refuses what it cannot sell.
+            for (const char* w : {"rifle", "shot", "ammo", "bullet", "grenade", "bomb"}) {
+                const ButtonView* b = firstButton(view, {w});
+                if (b && containsWord(b->name + " " + b->label, "buy") && pressedInScene_[b->name] == 0) {
+                    choice = b;
+                    break;
+                }
+            }
+            if (!choice) choice = firstButton(view, {"play", "start", "go", "next", "mission"});
+            break;
+        }
+        case 7:
+            choice = firstButton(view, {"back", "home", "ok"});
+            break;
+        case 8:
+            choice = firstButton(view, {"ok", "next", "continue"});
+            break;
+        case 10:
+            if (gamesFinished_ >= plan_.loops) {
+                done_ = true;
+                intent_ = "game end";
+                return hands;
+            }
+            choice = firstButton(view, {"ok", "home", "menu"});
+            break;
+        default:
+            break;
+    }
+    if (choice) {
+        click(view, *choice, hands);
+    } else {
+        intent_ = "wait";
+    }
+    return hands;
+}
+
+bool AutoPlayer::dialog(const SceneView& view, Hands& hands) {
+    std::vector<const ButtonView*> choices;
+    for (auto& b : view.buttons)
+        if (b.reachable && b.isButton && !isControl(b)) choices.push_back(&b);
+    if (choices.empty() && clickPhase_ == 0) {
+        dialogOpen_ = false;
+        return false;
+    }
+    const bool gameOver = view.showsText("MISSION FAILED");
+    if (!dialogOpen_) {
+        dialogOpen_ = true;
+        if (view.showsText("reborn")) ++deathsSeen_;
+        if (gameOver) gameOverSeen_ = true;
+    }
+    const ButtonView* pick = nullptr;
+    if (gameOver) {
+        for (auto* b : choices)
+            if (!containsWord(b->label, "yes") && !containsWord(b->name, "yes")) {
+                pick = b;
+                break;
+            }
+    } else {
+        for (const char* w : {"yes", "ok", "next", "continue"}) {
+            for (auto* b : choices)
+                if (containsWord(b->name, w) || containsWord(b->label, w)) {
+                    pick = b;
+                    break;
+                }
+            if (pick) break;
+        }
+        if (!pick && !choices.empty()) pick = choices.front();
+    }
+    ButtonView none;
+    click(view, pick ? *pick : none, hands);
+    if (clickPhase_ == 0 && !pick) return !choices.empty();
+    return true;
+}
+
+// --- playing ------------------------------------------------------------------------------
+
+void AutoPlayer::tap(Hands& hands, engine::KeyCode key, double& last, double interval, double now) {
+    if (now - last < interval) return;
+    // Held last frame: it must go up before it can go down again.
+    if (std::find(tappedLast_.begin(), tappedLast_.end(), key) != tappedLast_.end()) return;
+    hands.keys.push_back(key);
+    last = now;
+}
+
+void AutoPlayer::readAmmo(const SceneView& view) {
+    for (auto& t : view.texts) {
+        int mag = 0, size = 0, reserve = 0;
+        char rest[16] = {};
+        if (std::sscanf(t.text.c_str(), "%d/%d (%15[^)])", &mag, &size, rest) != 3) continue;
+        if (size != kPistol && size != kShotgun && size != kRifle) continue;
+        if (std::sscanf(rest, "%d", &reserve) != 1) reserve = -1;  // the pistol's "∞"
+        gunNow_ = size;
+        guns_[size] = {true, mag, reserve};
+        return;
+    }
+}
+
+bool AutoPlayer::wantGunChange() const {
+    // Until every owned gun has been seen once, go round the cycle.
+    if (gunChanges_ < 3 && !(guns_.count(kPistol) && gunChanges_ > 0 && gunNow_ == kPistol)) return true;
+    return false;
+}
+
+Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector<const ObjectView*>& enemies) {
+    Vec2 best{};
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 16; ++i) {
+        float a = i * (2.0f * kPi / 16.0f);
+        Vec2 dir{std::cos(a), std::sin(a)};
+        Vec2 q{from.x + dir.x * 2.0f, from.y + dir.y * 2.0f};
+        if (!grid.empty() && !grid.lineClear(from, q)) continue;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (auto* e : enemies) nearest = std::min(nearest, distance(q, e->position));
+        if (nearest > bestScore) {
+            bestScore = nearest;
+            best = dir;
+        }
+    }
+    return best;
+}
+
+Vec2 AutoPlayer::steer(const SceneView& view, const engine::NavGrid& grid, Vec2 from, Vec2 goal, uint64_t goalId) {
+    if (grid.empty()) return normalized({goal.x - from.x, goal.y - from.y});
+    const double now = view.gameTime;
+    if (goalId != goalId_ || now - pathTime_ > 0.5 || path_.empty()) {
+        goalId_ = goalId;
+        goal_ = goal;
+        Vec2 target = goal;
+        int cell = grid.cellAt(goal);
+        if (grid.blocked(cell)) {
+            int open = grid.nearestOpen(cell);
+            if (open >= 0) target = grid.cellCenter(open);
+        }
+        path_ = grid.findPath(from, target);
+        pathTime_ = now;
+        if (path_.empty()) {
+            unreachableUntil_[goalId] = now + 5.0;
+            return {};
+        }
+    }
+    // Head for the farthest point of the path still in plain sight.
+    while (path_.size() > 1 && distance(from, path_.front()) < 0.3f) path_.erase(path_.begin());
+    Vec2 aim = path_.front();
+    for (size_t i = 0; i < path_.size() && i < 14; ++i)
+        if (grid.lineClear(from, path_[i])) aim = path_[i];
+    if (path_.size() <= 2 || distance(from, goal) < 1.5f) aim = goal;
+    return normalized({aim.x - from.x, aim.y - from.y});
+}
+
+Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
+    Hands hands;
+    hands.pointer = clickAt_;
+    if (dialog(view, hands)) return hands;
+    if (view.timeScale <= 0.0f) {
+        intent_ = "paused";
+        return hands;
+    }
+    const ObjectView* player = view.withTag("Player");
+    if (!player) {
+        intent_ = "no survivor";
+        return hands;
+    }
+    readAmmo(view);
+    const double now = view.gameTime;
+    const Vec2 p = player->position;
+    std::vector<const ObjectView*> enemies = view.allWithTag("enemy");
+    std::sort(enemies.begin(), enemies.end(), [&](auto* a, auto* b) {
+        float da = distance(a->position, p), db = distance(b->position, p);
+        return da != db ? da < db : a->id < b->id;
+    });
+
+    // The planned game over: walk into the nearest zombie and let it bite.
+    if (plan_.dieInMission == missionPlayed_) {
+        intent_ = "die";
+        if (!enemies.empty()) hands.move = steer(view, grid, p, enemies.front()->position, enemies.front()->id);
+        return hands;
+    }
+
+    if (wantGunChange()) {
+        double before = lastGunChange_;
+        tap(hands, kGunKey, lastGunChange_, 0.4, now);
+        if (lastGunChange_ != before) ++gunChanges_;
+    }
+
+    // Fight the nearest zombie in plain sight.
+    const ObjectView* target = nullptr;
+    for (auto* e : enemies) {
+        if (distance(e->position, p) > kEngageRange) break;
+        if (grid.empty() || grid.lineClear(p, e->position)) {
+            target = e;
+            break;
+        }
+    }
+    if (target || now < evadeUntil_) {
+        if (now < evadeUntil_ || (target && distance(target->position, p) < kTooClose + target->radius)) {
+            if (now >= evadeUntil_) {
+                evadeDir_ = evade(grid, p, enemies);
+                evadeUntil_ = now + 0.35;
+            }
+            intent_ = "back off";
+            hands.move = evadeDir_;
+            return hands;
+        }
+        const float d = distance(target->position, p);
+        const float want = bearing(p, target->position);
+        const float off = std::fabs(angleDelta(player->rotation, want));
+        const float tolerance =
+            std::clamp(std::atan2(std::max(target->radius, 0.3f) * 0.7f, d) * kDeg, 1.5f, 10.0f);
+        if (off <= tolerance) {
+            intent_ = "shoot";
+            tap(hands, kFireKey, lastFire_, 0.12, now);
+            int group = 0;
+            for (auto* e : enemies)
+                if (distance(e->position, target->position) < 2.5f) ++group;
+            if (group >= 3 && d > 3.5f && d < 9.0f) tap(hands, kBombKey, lastBomb_, 2.5, now);
+        } else {
+            intent_ = "aim";
+            hands.move = aimStick(want);
+        }
+        return hands;
+    }
+
+    // Nothing to shoot: choose where to go.
+    auto reachable = [&](const ObjectView& o) {
+        auto it = unreachableUntil_.find(o.id);
+        return it == unreachableUntil_.end() || it->second <= now;
+    };
+    const ObjectView* goal = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    auto consider = [&](const ObjectView& o, float extra) {
+        if (!reachable(o)) return;
+        float d = distance(o.position, p) + extra;
+        if (d < best) {
+            best = d;
+            goal = &o;
+        }
+    };
+    for (auto& o : view.objects)
+        for (const char* tag : kPickupTags)
+            if (o.tag == tag && distance(o.position, p) < kPickupDetour) consider(o, 0.0f);
+    if (!goal)
+        for (auto& o : view.objects)
+            if (o.name == "key" || containsWord(o.name, "flashlight")) consider(o, 0.0f);
+    if (!goal)
+        for (auto* e : enemies) consider(*e, 0.0f);
+    if (!goal)
+        for (auto& o : view.objects)
+            if (o.trigger && (containsWord(o.name, "finish") || containsWord(o.name, "safe")))
+                consider(o, 0.0f);
+    if (!goal) {
+        intent_ = "look around";
+        return hands;
+    }
+    intent_ = "go to " + goal->name;
+    Vec2 dir = steer(view, grid, p, goal->position, goal->id);
+
+    // Walking into a wall: try another way for a moment.
+    if (now < unstickUntil_) {
+        dir = unstickDir_;
+    } else if (distance(p, stuckFrom_) > 0.3f) {
+        stuckFrom_ = p;
+        stuckSince_ = now;
+    } else if (now - stuckSince_ > 0.8) {
+        float a = std::uniform_real_distribution<float>(0.0f, 2.0f * kPi)(rng_);
+        unstickDir_ = {std::cos(a), std::sin(a)};
+        unstickUntil_ = now + 0.5;
+        stuckSince_ = now + 0.5;
+        path_.clear();
+    }
+    hands.move = dir;
+    return hands;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavGrid.h"
+#include "game/autoplay/AutoPlayer.h"
+
+namespace autoplay {
+
+// Runs the autoplayer in the engine's frame: at the start of each frame, after the input
+// snapshot, it shows the bot the scene and hands what the bot presses to the input devices'
+// own entry points, so the next snapshot holds it exactly as if a person had pressed it
+// (and a recording of the run replays without the bot).
+//
+// Constructing it adds it as a system of the engine, after the input and the interface; it
+// must die before the engine.
+class AutoplayDriver final : public engine::EngineSystem {
+public:
+    AutoplayDriver(engine::Engine& engine, Plan plan, uint64_t seed);
+    ~AutoplayDriver() override;
+    AutoplayDriver(const AutoplayDriver&) = delete;
+    AutoplayDriver& operator=(const AutoplayDriver&) = delete;
+
+    const AutoPlayer& bot() const { return bot_; }
+    bool done() const { return bot_.done(); }
+
+    void beginFrame() override;
+
+private:
+    void apply(const Hands& hands, bool handheld);
+    const engine::NavGrid& grid();
+
+    engine::Engine& engine_;
+    AutoPlayer bot_;
+    uint64_t seed_;
+    int games_ = 0;
+    Hands applied_;
+    bool fingerDown_ = false;
+    engine::NavGrid grid_;
+    const engine::Scene* gridScene_ = nullptr;
+    uint64_t gridVersion_ = 0;
+};
+
+}  // namespace autoplay

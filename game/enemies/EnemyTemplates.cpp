@@ -1,0 +1,130 @@
+#include "game/enemies/EnemyTemplates.h"
+
+#include <map>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/content/ContentTable.h"
+#include "game/enemies/BloodEnemyScript.h"
+#include "game/enemies/FaceTravel.h"
+#include "game/enemies/ZombieController.h"
+#include "game/enemies/ZombieDieScript.h"
+
+namespace templates {
+
+namespace {
+
+// Sorting orders within the world layer (the survivor and pickups share the same scale).
+constexpr int kOrderBlood = 5;
+constexpr int kOrderRemains = 6;
+constexpr int kOrderBodies = 20;
+
+// Heavy enough that one bullet's push (its velocity × 100000 for a physics step) knocks a
+// zombie back a little instead of across the street, and the survivor cannot shove it.
+constexpr float kZombieMass = 12000.0f;
+
+const char* lookFor(int health) {
+    switch (health) {
+        case 2: return "zombie_red";
+        case 4: return "zombie_green";
+        default: return "zombie_white";
+    }
+}
+
+engine::AnimatorControllerPtr zombieAnimations(const std::string& look) {
+    static std::map<std::string, engine::AnimatorControllerPtr> cache;
+    if (auto it = cache.find(look); it != cache.end()) return it->second;
+    auto& assets = content::Library::shared();
+    auto frames = [&](const std::string& prefix) {
+        std::vector<engine::SpritePtr> out;
+        for (auto& f : content::animationFrames(prefix)) out.push_back(assets.sprite(f));
+        return out;
+    };
+    auto idle = std::make_shared<engine::AnimationClip>(
+        engine::AnimationClip::fromFrames(look + "_idle", {assets.sprite(look)}, 1));
+    idle->length = 1.0f;
+    auto move = std::make_shared<engine::AnimationClip>(engine::AnimationClip::fromFrames(look + "_walk", frames(look + "_walk"), 8));
+    auto attack =
+        std::make_shared<engine::AnimationClip>(engine::AnimationClip::fromFrames(look + "_attack", frames(look + "_attack"), 10));
+    auto c = std::make_shared<engine::AnimatorController>(look);
+    int sIdle = c->addState("Idle", idle, true);
+    int sMove = c->addState("Move", move, true);
+    int sAttack = c->addState("Attack", attack, false);
+    c->setDefaultState(sIdle);
+    c->addAnyStateTransition(sIdle, "Idle");
+    c->addAnyStateTransition(sMove, "Move");
+    c->addAnyStateTransition(sAttack, "Attack");
+    c->addExitTransition(sAttack, sIdle);
+    cache[look] = c;
+    return c;
+}
+
+}  // namespace
+
+engine::TemplatePtr zombie(int health) {
+    static std::map<int, engine::TemplatePtr> cache;
+    if (auto it = cache.find(health); it != cache.end()) return it->second;
+    const std::string look = lookFor(health);
+    auto t = std::make_shared<engine::Template>(engine::Template{"Zombie", [health, look](engine::GameObject& o) {
+        engine::Scene& s = o.scene();
+        auto& assets = content::Library::shared();
+        o.setTag("enemy");
+        auto& body = o.addComponent<engine::Rigidbody>();
+        body.mass = kZombieMass;
+        body.fixedRotation = true;
+        body.interpolate = true;
+        auto& col = o.addComponent<engine::Collider>();
+        col.setCircle(health == 4 ? 0.4f : (health == 2 ? 0.32f : 0.36f));
+        col.friction = 0.0f;
+        auto& agent = o.addComponent<engine::NavAgent>();
+        agent.speed = health == 2 ? 3.0f : (health == 4 ? 2.0f : 2.5f);
+        agent.acceleration = 10.0f;
+        agent.setEnabled(false);  // dormant until the player comes near
+        // Each zombie groans in one of three voices, by where it stands.
+        static int voice = 0;
+        auto& groan = o.addComponent<engine::AudioSource>(
+            assets.sound("zombie_groan_" + std::to_string(voice++ % 3)), 0.3f);
+        auto& anim = o.addComponent<engine::Animator>(zombieAnimations(look));
+
+        auto& zc = o.addComponent<ZombieController>();
+        zc.health = health;
+        zc.animator = anim;
+        zc.audio = groan;
+        zc.bloodTemplate = blood();
+        o.addComponent<FaceTravel>();
+
+        engine::GameObject& picture = s.createObject("Look", &o);
+        auto& sr = picture.addComponent<engine::SpriteRenderer>(assets.sprite(look));
+        sr.sortingOrder = kOrderBodies;
+    }});
+    cache[health] = t;
+    return t;
+}
+
+engine::TemplatePtr blood() {
+    static auto t = std::make_shared<engine::Template>(engine::Template{"Blood", [](engine::GameObject& o) {
+        auto& assets = content::Library::shared();
+        auto& sr = o.addComponent<engine::SpriteRenderer>(assets.sprite("blood_0"));
+        sr.sortingOrder = kOrderBlood;
+        auto& b = o.addComponent<BloodEnemyScript>();
+        for (auto& f : content::animationFrames("blood")) b.images.push_back(assets.sprite(f));
+    }});
+    return t;
+}
+
+engine::TemplatePtr zombieRemains() {
+    static auto t = std::make_shared<engine::Template>(engine::Template{"ZombieRemains", [](engine::GameObject& o) {
+        auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("zombie_dead"));
+        sr.sortingOrder = kOrderRemains;
+        o.addComponent<ZombieDieScript>();
+    }});
+    return t;
+}
+
+}  // namespace templates

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+
+// The zombie and its leftovers. Copy a template with Scene::instantiate, then set the
+// scene-set fields on the copy's components before its first frame (that is, in the same
+// hook or builder that copied it):
+//
+//   GameObject& z = scene.instantiate(*templates::zombie(4), at);
+//   auto* zc = z.getComponent<ZombieController>();
+//   zc->activeRange = 8.0f;                          // wake-up distance
+//   zc->items = {templates::pickup("money"), ...};   // drop table (last entry never drops)
+//
+// The zombie finds the player (tag "Player") itself and points its NavAgent at it.
+namespace templates {
+
+// A zombie of one kind by starting health: 2 red (quick and thin), 3 white, 4 green
+// (armoured). Tag "enemy"; body, solid collider, NavAgent (off until it wakes), chase sound,
+// animations "Idle", "Move", "Attack" and the sprite on child 0; ZombieController with that
+// `health` and the blood splat as `bloodTemplate`. Any other health gets the white look
+// and keeps its sprite untinted.
+engine::TemplatePtr zombie(int health = 3);
+// A blood splat (BloodEnemyScript with the four splat images).
+engine::TemplatePtr blood();
+// A dead zombie lying on the ground (ZombieDieScript).
+engine::TemplatePtr zombieRemains();
+
+}  // namespace templates

@@ -1,0 +1,21 @@
+#include "game/enemies/FaceTravel.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+void FaceTravel::onFrame() {
+    engine::GameObject* look = gameObject().child(0);
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!look || !body) return;
+    const engine::Vec2 v = body->velocity();
+    if (v.length() < minSpeed) return;
+    const float want = std::atan2(v.y, v.x) * engine::Vec2::kRadToDeg - gameObject().rotation();
+    float now = look->localRotation();
+    float diff = std::remainder(want - now, 360.0f);
+    const float most = turnRate * engine().time().deltaTime();
+    if (std::fabs(diff) > most) diff = diff > 0 ? most : -most;
+    look->setLocalRotation(now + diff);
+}

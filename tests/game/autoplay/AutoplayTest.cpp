@@ -1,0 +1,93 @@
+// The autoplayer in the arena: what it sees, how it aims, and that it shoots what it aims at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/PlatformServices.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/autoplay/SceneView.h"
+#include "game/enemies/EnemyTemplates.h"
+#include "game/scenes/ArenaScene.h"
+#include "game/state/KEY.h"
+
+namespace {
+
+using namespace engine;
+using autoplay::AutoPlayer;
+
+class Autoplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KEY::resetToStartValuesForTests();
+        std::string error;
+        ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        engine.random().setSeed(3);
+    }
+    void TearDown() override { KEY::resetToStartValuesForTests(); }
+
+    // The arena with zombies of the given health at the given places.
+    void arena(std::vector<std::pair<Vec2, int>> zombies) {
+        engine.scenes().add(3, [zombies](Scene& s) {
+            buildArenaScene(s);
+            for (auto [at, health] : zombies) s.instantiate(*templates::zombie(health), at);
+        });
+        engine.loadSceneNow(3);
+    }
+    // Frames until no dummy is left, at most `limit` seconds of play.
+    double clearTime(double limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            engine.frame(1.0 / 60.0);
+            if (engine.scene().findAllWithTag("enemy").empty()) return engine.time().time();
+        }
+        return -1.0;
+    }
+
+    Engine engine;
+    PlatformServices services;
+};
+
+TEST(AutoplayAim, TheStickTurnsTheSurvivorTowardAnyAngleWhileHardlyMovingIt) {
+    for (float deg : {0.0f, 0.3f, 30.0f, 45.0f, 89.9f, 90.0f, 135.0f, 180.0f, 200.0f, 271.0f, 359.5f}) {
+        Vec2 s = AutoPlayer::aimStick(deg);
+        // Both values must pass 0.01 or the survivor does not turn.
+        EXPECT_GT(std::fabs(s.x), 0.01f) << deg;
+        EXPECT_GT(std::fabs(s.y), 0.01f) << deg;
+        EXPECT_LE(std::hypot(s.x, s.y), 0.75f) << deg;
+        float got = std::atan2(s.y, s.x) * 57.29578f;
+        EXPECT_LT(std::fabs(AutoPlayer::angleDelta(got, deg)), 1.5f) << deg;
+    }
+    EXPECT_FLOAT_EQ(AutoPlayer::angleDelta(350.0f, 10.0f), 20.0f);
+    EXPECT_FLOAT_EQ(AutoPlayer::angleDelta(10.0f, 350.0f), -20.0f);
+}
+
+TEST_F(Autoplay, TheViewShowsTheWorldAndTheButtonsButNotTheInterfaceAsWorld) {
+    arena({{{18.5f, -6.5f}, 3}});
+    engine.frame(1.0 / 60.0);
+    autoplay::SceneView v = autoplay::capture(engine);
+    EXPECT_EQ(v.scene, 3);
+    ASSERT_NE(v.withTag("Player"), nullptr);
+    ASSERT_EQ(v.allWithTag("enemy").size(), 1u);
+    EXPECT_FLOAT_EQ(v.allWithTag("enemy")[0]->position.x, 18.5f);
+    EXPECT_EQ(v.named("btnFire"), nullptr);  // an interface object, not a world one
+    const autoplay::ButtonView* fire = v.button("btnFire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_TRUE(fire->reachable);
+    EXPECT_GT(fire->screen.x, v.screenSize.x / 2);  // bottom right
+    EXPECT_TRUE(v.showsText("(∞)"));                // the pistol's ammunition label
+}
+
+TEST_F(Autoplay, TheBotClearsTheArenaOfZombiesOfEveryKind) {
+    arena({{{18.5f, -6.5f}, 3}, {{8.5f, -14.5f}, 2}, {{25.5f, -4.5f}, 4}, {{5.5f, -3.5f}, 3}, {{24.5f, -16.5f}, 2},
+           {{13.5f, -13.5f}, 3}, {{27.5f, -10.5f}, 4}, {{3.5f, -17.5f}, 3}});
+    autoplay::AutoplayDriver bot(engine, {}, 7);
+    double t = clearTime(120.0);
+    std::printf("cleared in %.2f s, %d kills, %d hits taken\n", t, KEY::enemyKilledInCurrentMission, KEY::hurtCount);
+    EXPECT_GT(t, 0.0) << engine.scene().findAllWithTag("enemy").size() << " targets left; the bot was: "
+                      << bot.bot().intent();
+}
+
+}  // namespace
