@@ -201,6 +201,10 @@ void WindowPlatform::browserFrame(void* self) {
 #endif
 
 int WindowPlatform::run() {
+    // Each run counts its own frames (tests run the loop a frame at a time).
+    frames_ = 0;
+    stopped_ = false;
+    screenshotSaved_ = false;
     lastCounter_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // A page must give the browser its thread back after every frame, so the browser calls us
