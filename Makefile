@@ -5,7 +5,7 @@ WEB_BUILD  ?= build-web
 WEB_HOST   ?= 127.0.0.1
 WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
-GAME_ARGS  ?= --scene 3
+GAME_ARGS  ?=
 
 .PHONY: all deps configure build play test test-fast test-san test-web web web-deps web-serve bench clean
 

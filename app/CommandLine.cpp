@@ -24,6 +24,7 @@ std::string usageText() {
            "  --headless          run without a window or sound device (needs --frames or --autoplay)\n"
            "  --scene N           start in scene N instead of the main menu\n"
            "  --frames N          stop after N frames\n"
+           "  --size WxH          window (or headless picture) size in pixels (default 1280x720)\n"
            "  --fps N             frames a second of the headless clock (default 60)\n"
            "  --seed N            seed the random source (default: from the clock)\n"
            "  --data-dir DIR      keep the preference store in DIR\n"
@@ -93,6 +94,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (flag == "--frames") {
             if (!number(cl.platform.frames, 1, std::numeric_limits<int>::max(), "a positive frame count"))
                 return std::nullopt;
+        } else if (flag == "--size") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            const size_t x = text.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber<int>(text.substr(0, x), w, 160, 7680) ||
+                !parseNumber<int>(text.substr(x + 1), h, 120, 4320)) {
+                error = flag + ": '" + text + "' is not a size such as 960x540 (160x120 to 7680x4320)";
+                return std::nullopt;
+            }
+            cl.platform.width = w;
+            cl.platform.height = h;
         } else if (flag == "--fps") {
             if (!number(cl.platform.fps, 1, 1000, "a frame rate from 1 to 1000")) return std::nullopt;
         } else if (flag == "--seed") {

@@ -1,9 +1,9 @@
 // The deadtown executable: reads the command line, opens the preference store, builds the
 // scene table and runs the chosen platform.
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/Report.h"
 #include "engine/core/Engine.h"
+#include "engine/core/OutputFile.h"
+#include "engine/input/Input.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
@@ -18,6 +20,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/RunRecord.h"
 #include "game/autoplay/SceneShots.h"
+#include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
 
 namespace {
@@ -57,6 +60,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A write past `ulimit -f` then fails as a write, which every output reports, instead
+    // of killing the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    // The report's file is made before the first frame, so a path that cannot be written
+    // stops the run at once rather than after every frame has been played.
+    engine::OutputFile report;
+    if (!cl.reportPath.empty() && !report.open(cl.reportPath)) {
+        std::fprintf(stderr, "deadtown: --report: %s\n", report.error().c_str());
+        return 1;
+    }
+
     auto engine = std::make_unique<engine::Engine>();
     engine->log().setEcho(cl.verbose);
     registerScenes(engine->scenes());
@@ -68,7 +83,12 @@ int main(int argc, char** argv) {
     engine->random().setSeed(seed);
 
     std::string dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory("deadtown") : cl.dataDir;
-    auto opened = engine::openPrefStore(dataDir);
+    // Progress that never reached the store by the end of the run makes the run a failure.
+    bool progressLost = false;
+    auto opened = engine::openPrefStore(dataDir, "prefs.sqlite3", [&](const std::string& message, bool lost) {
+        std::fprintf(stderr, "deadtown: %s\n", message.c_str());
+        progressLost = progressLost || lost;
+    });
     for (auto& m : opened.messages) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
     engine->setPrefs(engine::keepStoreInBrowser(std::move(opened.store)));
 
@@ -119,13 +139,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deadtown: %s\n", platform->runError().c_str());
         status = 1;
     }
-    if (!cl.reportPath.empty()) {
-        std::ofstream out(cl.reportPath, std::ios::binary | std::ios::trunc);
-        out << buildReport(*engine, frames, record->toJson("  "));
-        if (!out) {
-            std::fprintf(stderr, "deadtown: cannot write the report %s\n", cl.reportPath.c_str());
-            status = 1;
-        }
+    if (engine::Input* input = engine->find<engine::Input>(); input && !input->stopRecording()) {
+        std::fprintf(stderr, "deadtown: %s\n", input->recordError().c_str());
+        status = 1;
+    }
+    if (report.isOpen() && !(report.write(buildReport(*engine, frames, record->toJson("  "))) && report.close())) {
+        std::fprintf(stderr, "deadtown: --report: %s\n", report.error().c_str());
+        status = 1;
     }
     if (shots && !shots->error().empty()) {
         std::fprintf(stderr, "deadtown: --shots: %s\n", shots->error().c_str());
@@ -137,5 +157,5 @@ int main(int argc, char** argv) {
     platform->shutdown();
     // The last scene's destruction hooks (its save) run here, while the store is still open.
     engine.reset();
-    return status;
+    return progressLost ? 1 : status;
 }

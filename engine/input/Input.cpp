@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -47,8 +50,13 @@ Input::Input() {
     axes_["Vertical"] = AxisBinding{{SDLK_DOWN, SDLK_s}, {SDLK_UP, SDLK_w}, SDL_CONTROLLER_AXIS_LEFTY, true};
     actions_["Submit"] = ActionBinding{{SDLK_RETURN, SDLK_KP_ENTER}, {SDL_CONTROLLER_BUTTON_A}};
     actions_["Cancel"] = ActionBinding{{SDLK_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}};
-    actions_["UiNext"] = ActionBinding{{SDLK_TAB}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
-    actions_["UiPrevious"] = ActionBinding{{}, {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+    actions_["Menu"] = ActionBinding{{}, {SDL_CONTROLLER_BUTTON_START}};
+    actions_["UiNext"] = ActionBinding{{SDLK_TAB}, {}};
+    actions_["UiPrevious"] = ActionBinding{{}, {}};
+    actions_["UiUp"] = ActionBinding{{SDLK_UP}, {SDL_CONTROLLER_BUTTON_DPAD_UP}};
+    actions_["UiDown"] = ActionBinding{{SDLK_DOWN}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+    actions_["UiLeft"] = ActionBinding{{SDLK_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}};
+    actions_["UiRight"] = ActionBinding{{SDLK_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
 }
 
 Input::~Input() {
@@ -325,11 +333,18 @@ void Input::update() {
     } else {
         next = snapshotDevices();
     }
+    // What a recording could not carry is not seen live either, so a replay sees the same.
+    makeRecordable(next);
     previous_ = std::move(frame_);
     frame_ = std::move(next);
     if (record_) {
-        *record_ << formatInputFrame(frame_) << '\n';
-        record_->flush();
+        // Flushed each frame: a run that crashes still leaves the frames up to the crash.
+        std::string line = formatInputFrame(frame_);
+        line += '\n';
+        if (!record_->write(line) || !record_->flush()) {
+            recordError_ = "--record: " + record_->error();
+            record_.reset();
+        }
     }
 }
 
@@ -422,21 +437,41 @@ const PointerState* Input::pointer(int id) const {
 
 bool Input::startRecording(const std::string& path, std::string& error) {
     stopRecording();
-    auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*out) {
-        error = "--record: cannot write the input recording " + path;
+    recordError_.clear();
+    auto out = std::make_unique<OutputFile>();
+    if (!out->open(path) || !out->write(std::string(kInputRecordingHeader) + "\n") || !out->flush()) {
+        error = "--record: " + out->error();
         return false;
     }
-    *out << kInputRecordingHeader << '\n';
     record_ = std::move(out);
-    recordPath_ = path;
     return true;
 }
 
-void Input::stopRecording() {
-    if (record_) record_->flush();
+bool Input::stopRecording() {
+    if (!record_) return recordError_.empty();
+    if (!record_->close()) recordError_ = "--record: " + record_->error();
     record_.reset();
+    return recordError_.empty();
 }
+
+namespace {
+
+// One line of a recording, read without ever holding more than kMaxInputLineBytes of it.
+enum class LineRead { Line, End, TooLong, Failed };
+
+LineRead readLine(std::FILE* in, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(in)) != EOF) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxInputLineBytes) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+    if (std::ferror(in)) return LineRead::Failed;
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+}  // namespace
 
 bool Input::startReplay(const std::string& path, std::string& error) {
     // A directory opens as a stream that reads nothing: say what it is, not that it is empty.
@@ -445,9 +480,9 @@ bool Input::startReplay(const std::string& path, std::string& error) {
         error = "--replay: " + path + " is a directory, not an input recording";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
-        error = "--replay: cannot read the input recording " + path;
+        error = "--replay: cannot read the input recording " + path + ": " + std::strerror(errno);
         return false;
     }
     std::vector<InputFrame> frames;
@@ -455,15 +490,26 @@ bool Input::startReplay(const std::string& path, std::string& error) {
     int number = 0;
     bool blankSeen = false;
     int blankLine = 0;
-    while (std::getline(in, line)) {
+    auto fail = [&](const std::string& why) {
+        error = "--replay: " + path + " line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    for (;;) {
+        LineRead got = readLine(in.get(), line);
+        if (got == LineRead::End) break;
         ++number;
+        if (got == LineRead::Failed) return fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (got == LineRead::TooLong) {
+            if (number == 1)
+                return fail("not an input recording (expected '" + std::string(kInputRecordingHeader) + "', found " +
+                            quoteBytes(line) + ")");
+            return fail("longer than " + std::to_string(kMaxInputLineBytes) + " bytes, which no frame is");
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1) {
-            if (line != kInputRecordingHeader) {
-                error = "--replay: " + path + " line 1: not an input recording (expected '" +
-                        kInputRecordingHeader + "')";
-                return false;
-            }
+            if (line != kInputRecordingHeader)
+                return fail("not an input recording (expected '" + std::string(kInputRecordingHeader) + "', found " +
+                            quoteBytes(line) + ")");
             continue;
         }
         if (line.empty()) {
@@ -471,14 +517,12 @@ bool Input::startReplay(const std::string& path, std::string& error) {
             if (!blankLine) blankLine = number;
             continue;
         }
+        if (blankSeen) return fail("a blank line (line " + std::to_string(blankLine) + ") is followed by more frames");
+        if (frames.size() == kMaxReplayFrames)
+            return fail("more than " + std::to_string(kMaxReplayFrames) + " frames, longer than a replay may be");
         std::string why;
         InputFrame f;
-        if (blankSeen) why = "a blank line (line " + std::to_string(blankLine) + ") is followed by more frames";
-        else if (!parseInputFrame(line, f, why)) {}
-        if (!why.empty()) {
-            error = "--replay: " + path + " line " + std::to_string(number) + ": " + why;
-            return false;
-        }
+        if (!parseInputFrame(line, f, why)) return fail(why);
         frames.push_back(std::move(f));
     }
     if (number == 0) {

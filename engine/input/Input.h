@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Vec2.h"
 #include "engine/input/InputFrame.h"
 
@@ -47,9 +47,10 @@ struct ActionBinding {
 // edge of the dead zone is 0. When keys and stick both speak, the keys win.
 //
 // Built-in actions (the interface uses them): "Submit" (Return, keypad Enter; gamepad A),
-// "Cancel" (Escape; gamepad B), "UiNext" (Tab; d-pad down/right), "UiPrevious" (d-pad
-// up/left). Space is left free for the game. The game adds its own ("Fire", ...) with
-// defineAction, or rebinds these.
+// "Cancel" (Escape; gamepad B), "Menu" (gamepad Start), "UiNext" (Tab), "UiPrevious" (no
+// key by default), "UiUp", "UiDown", "UiLeft", "UiRight" (arrows; d-pad). The interface also
+// reads the left stick as directions. Space is left free for the game. The game adds its
+// own ("Fire", ...) with defineAction, or rebinds these.
 //
 // Pointers: the mouse is pointer 0 (its left button); each touching finger is a pointer with
 // an id of 1 or more, stable while the finger stays down. Positions are output pixels, origin
@@ -132,10 +133,16 @@ public:
     // --- record / replay ---------------------------------------------------------------
     // False with `error` naming the file when it cannot be written.
     bool startRecording(const std::string& path, std::string& error);
-    void stopRecording();
-    // Reads the whole file at once; false with `error` naming the file and line when it
-    // cannot be read or is malformed.
+    // Closes the recording; false when any of it did not reach the file (see recordError).
+    bool stopRecording();
+    // Why the recording stopped short ("--record: cannot write FILE: reason"), or empty.
+    // A frame that cannot be written stops the recording; the run goes on.
+    const std::string& recordError() const { return recordError_; }
+    // Reads the file line by line, checking every line before the first frame plays; false
+    // with `error` naming the file and line when it cannot be read or is malformed.
     bool startReplay(const std::string& path, std::string& error);
+    // The longest replay read: about 4.9 hours at 60 frames a second.
+    static constexpr size_t kMaxReplayFrames = size_t{1} << 20;
     bool replaying() const { return replaying_; }
     // Frames of the replay not yet played.
     size_t replayFramesLeft() const { return replay_.size() - replayPos_; }
@@ -176,8 +183,8 @@ private:
     std::map<std::string, ActionBinding> actions_;
     InputFrame frame_, previous_;
 
-    std::unique_ptr<std::ofstream> record_;
-    std::string recordPath_;
+    std::unique_ptr<OutputFile> record_;
+    std::string recordError_;
     std::vector<InputFrame> replay_;
     size_t replayPos_ = 0;
     bool replaying_ = false;

@@ -1,16 +1,20 @@
 #include "engine/input/InputFrame.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace engine {
 
 namespace {
 
-// %.9g is enough digits for any float to read back bit for bit.
+// %.9g is enough digits for any finite float, subnormals included, to read back bit for bit.
 std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
@@ -42,17 +46,20 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 bool readFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
     errno = 0;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    // strtof flags a subnormal (a mouse a hair off 0) as out of range although it reads it
+    // exactly; only an overflow, which gives infinity, is refused.
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (errno == ERANGE && std::fabs(v) >= FLT_MIN) return false;
     out = v;
     return true;
 }
 
 bool readInt(const std::string& s, long long& out) {
-    if (s.empty()) return false;
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 10);
@@ -66,8 +73,8 @@ bool readList(const std::string& name, const std::string& value, std::vector<T>&
     out.clear();
     for (auto& part : split(value, ',')) {
         long long v = 0;
-        if (!readInt(part, v)) {
-            why = "'" + name + "' holds '" + part + "', which is not a whole number";
+        if (!readInt(part, v) || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+            why = quoteBytes(name) + " holds " + quoteBytes(part) + ", which is not a 32-bit whole number";
             return false;
         }
         out.push_back(static_cast<T>(v));
@@ -75,7 +82,54 @@ bool readList(const std::string& name, const std::string& value, std::vector<T>&
     return true;
 }
 
+// Floats a recording cannot carry (from a device or a caller gone wrong) read as 0.
+void finite(float& v) {
+    if (!std::isfinite(v)) v = 0.0f;
+}
+
 }  // namespace
+
+std::string quoteBytes(std::string_view bytes, size_t limit) {
+    std::string out = "'";
+    for (unsigned char c : bytes) {
+        if (out.size() > limit) {
+            out += "...";
+            break;
+        }
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += "'";
+    if (out.size() > limit) {
+        out += " (";
+        out += std::to_string(bytes.size());
+        out += " bytes)";
+    }
+    return out;
+}
+
+void makeRecordable(InputFrame& f) {
+    for (float& a : f.gamepadAxes) {
+        finite(a);
+        // A line leaves out an axis at rest, so -0 would come back as 0.
+        a = a == 0.0f ? 0.0f : std::clamp(a, -1.0f, 1.0f);
+    }
+    finite(f.mouse.x);
+    finite(f.mouse.y);
+    for (auto& p : f.pointers) {
+        finite(p.position.x);
+        finite(p.position.y);
+        p.id = std::clamp(p.id, 0, kMaxPointerId);
+    }
+}
 
 std::string formatInputFrame(const InputFrame& f) {
     std::string out = "f";
@@ -116,13 +170,13 @@ bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
     std::istringstream in(line);
     std::string word;
     if (!(in >> word) || word != "f") {
-        why = "a frame line must start with 'f'";
+        why = "a frame line must start with 'f', not " + quoteBytes(line);
         return false;
     }
     while (in >> word) {
         size_t eq = word.find('=');
         if (eq == std::string::npos) {
-            why = "'" + word + "' is not name=value";
+            why = quoteBytes(word) + " is not name=value";
             return false;
         }
         std::string name = word.substr(0, eq), value = word.substr(eq + 1);
@@ -141,7 +195,7 @@ bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
                 float v = 0;
                 if (kv.size() != 2 || !readInt(kv[0], axis) || axis < 0 || axis >= kGamepadAxes || !readFloat(kv[1], v) ||
                     v < -1.0f || v > 1.0f) {
-                    why = "gamepad axis '" + part + "' is not axis:value with an axis 0 to " +
+                    why = "gamepad axis " + quoteBytes(part) + " is not axis:value with an axis 0 to " +
                           std::to_string(kGamepadAxes - 1) + " and a value -1 to 1";
                     return false;
                 }
@@ -150,7 +204,7 @@ bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
         } else if (name == "m") {
             auto xy = split(value, ',');
             if (xy.size() != 2 || !readFloat(xy[0], f.mouse.x) || !readFloat(xy[1], f.mouse.y)) {
-                why = "mouse position '" + value + "' is not x,y";
+                why = "mouse position " + quoteBytes(value) + " is not x,y";
                 return false;
             }
         } else if (name == "p") {
@@ -158,9 +212,9 @@ bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
                 auto fields = split(part, ':');
                 PointerState p;
                 long long id = -1;
-                if (fields.size() != 4 || !readInt(fields[0], id) || id < 0 || id > 1000000 ||
+                if (fields.size() != 4 || !readInt(fields[0], id) || id < 0 || id > kMaxPointerId ||
                     !readFloat(fields[1], p.position.x) || !readFloat(fields[2], p.position.y)) {
-                    why = "pointer '" + part + "' is not id:x:y:flags";
+                    why = "pointer " + quoteBytes(part) + " is not id:x:y:flags";
                     return false;
                 }
                 p.id = static_cast<int>(id);
@@ -171,7 +225,7 @@ bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
                         case 'r': p.released = true; break;
                         case 't': p.touch = true; break;
                         default:
-                            why = std::string("pointer flag '") + c + "' is not one of h, p, r, t";
+                            why = "pointer flag " + quoteBytes(std::string(1, c)) + " is not one of h, p, r, t";
                             return false;
                     }
                 }
@@ -184,7 +238,7 @@ bool parseInputFrame(const std::string& line, InputFrame& f, std::string& why) {
             }
             f.handheld = value == "1";
         } else {
-            why = "unknown field '" + name + "'";
+            why = "unknown field " + quoteBytes(name);
             return false;
         }
     }

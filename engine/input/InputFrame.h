@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Vec2.h"
@@ -41,12 +42,27 @@ struct InputFrame {
     bool operator==(const InputFrame&) const = default;
 };
 
+// Pointer ids a recording carries: 0 (the mouse) up to this.
+inline constexpr int kMaxPointerId = 1000000;
+// A recording's lines are at most this long; a longer one is not a recording's.
+inline constexpr size_t kMaxInputLineBytes = 64 * 1024;
+
 // The first line of a recording.
 inline constexpr const char* kInputRecordingHeader = "deadtown-input 1";
 
 // One frame as one line (no newline). Floats are written so they read back exactly.
 std::string formatInputFrame(const InputFrame& frame);
-// Reads a line written by formatInputFrame. False with `why` saying what is wrong.
+// Reads a line written by formatInputFrame. False with `why` saying what is wrong (quoting
+// the line's bytes with quoteBytes).
 bool parseInputFrame(const std::string& line, InputFrame& frame, std::string& why);
+
+// Puts every value in the range a recording carries: a float that is not finite becomes 0,
+// gamepad axes are clamped to -1..1, pointer ids to 0..kMaxPointerId. Whatever the frame
+// held, formatInputFrame then writes a line parseInputFrame reads back as an equal frame.
+void makeRecordable(InputFrame& frame);
+
+// Bytes from a file, quoted for a message: printable ASCII as it is, everything else (a NUL,
+// a terminal escape) as \xNN, cut short (its length said) past about `limit` characters.
+std::string quoteBytes(std::string_view bytes, size_t limit = 80);
 
 }  // namespace engine

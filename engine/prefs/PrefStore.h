@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,8 @@ public:
     virtual std::string location() const = 0;
 };
 
-// Holds its values for the life of the process; used by tests and as the fallback when the
-// data directory cannot be written.
+// Holds its values for the life of the process; the engine's store until the program gives
+// it a file-backed one, and the one tests use.
 class MemoryPrefStore final : public PrefStore {
 public:
     bool hasKey(const std::string& key) const override { return values_.count(key) != 0; }
@@ -43,18 +44,29 @@ private:
 // The outcome of opening the store for a run.
 struct PrefStoreOpenResult {
     std::unique_ptr<PrefStore> store;
-    // What a person should be told (a damaged file moved aside, an unwritable directory);
-    // empty when all went well.
+    // What a person should be told (a damaged file moved aside, a store that cannot be
+    // written); empty when all went well.
     std::vector<std::string> messages;
 };
+
+// Told what happens to the store's writes after it opened, one message per cause: writes
+// that fail, writes that work again, and, when the store closes, changes that were never
+// saved (`lost` is then true). Without one, messages go to stderr.
+using PrefStoreMessages = std::function<void(const std::string& message, bool lost)>;
 
 // The data directory: `override` if given, else $XDG_DATA_HOME/deadtown, else
 // ~/.local/share/deadtown.
 std::string defaultDataDirectory(const std::string& appName);
 
-// Opens (creating if needed) the store file `fileName` in `directory`. A file that is not a
-// readable store is moved aside and a fresh one started; a directory that cannot be written
-// gives an in-memory store. Never fails.
-PrefStoreOpenResult openPrefStore(const std::string& directory, const std::string& fileName = "prefs.sqlite3");
+// Opens (creating if needed) the store file `fileName` in `directory`. Never fails.
+//
+// Only a file SQLite finds is not a database, or damaged, is moved aside (with a message) and
+// a fresh store started. A store that cannot be opened or written for any other reason (a
+// full disk, a lock held by another program, no permission, a read-only disk) is left as it
+// is: its values are read where they can be, a message says why progress is not being saved,
+// and writes are tried again later in the run. A store file (or journal) that is a symbolic
+// link is never followed, and nothing is created outside `directory`.
+PrefStoreOpenResult openPrefStore(const std::string& directory, const std::string& fileName = "prefs.sqlite3",
+                                  PrefStoreMessages later = {});
 
 }  // namespace engine

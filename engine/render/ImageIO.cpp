@@ -4,6 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <string>
+
+#include "engine/core/OutputFile.h"
 
 namespace engine {
 
@@ -18,13 +21,37 @@ bool savePng(const Image& image, const std::string& path, std::string& error) {
         error = "cannot write " + path + ": " + SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    // Encoded in memory and written by OutputFile: SDL_image does not look at whether the
+    // file's close succeeded, so a full disk would leave an empty file and report success.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        SDL_FreeSurface(s);
+        error = "cannot write " + path + ": " + SDL_GetError();
+        return false;
+    }
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<std::string*>(rw->hidden.unknown.data1)->size(); };
+    sink->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        auto size = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? size : SDL_SetError("an encoder sink cannot seek");
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
+        return n;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    int rc = IMG_SavePNG_RW(s, sink, /*freedst=*/1);
     SDL_FreeSurface(s);
     if (rc != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
         return false;
     }
-    return true;
+    return OutputFile::writeWhole(path, png, error);
 }
 
 Image imageFromSurface(SDL_Surface* surface) {

@@ -54,6 +54,9 @@ public:
     virtual void pointerLost();
     // "Submit" while focused.
     virtual void submit() {}
+    // A direction pressed while focused (dx, dy of −1, 0 or 1; dy down positive). True when
+    // the widget used it itself (a slider moved by left and right); false lets the focus move.
+    virtual bool moveWithin(int /*dx*/, int /*dy*/) { return false; }
     void setHighlighted(bool on) { highlighted_ = on; }
     // Pushes stateColor() onto the target graphic.
     void applyStateTint();

@@ -41,6 +41,11 @@ public:
     void setWholeNumbers(bool on);
     void setNormalizedValue(float t);
 
+    // Left and right while focused move the value by `keyStep` (0: a twentieth of the range,
+    // at least 1 in whole-number mode).
+    float keyStep = 0.0f;
+    bool moveWithin(int dx, int dy) override;
+
     void onLoad() override;
     void pointerDown(const PointerEvent& e) override;
     void pointerDrag(const PointerEvent& e) override;

@@ -1,9 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
@@ -250,6 +252,7 @@ void UiSystem::routePointers(Input& input) {
             // Pointing ends keyboard focus: a button clicked with the mouse must not go on
             // taking the keyboard's Submit behind the player's back.
             focus_.reset();
+            keyboardMode_ = false;
             if (hit.target && hit.target->isInteractable()) {
                 captures_[p.id] = Hold{hit.target, p.position};
                 hit.target->pointerDown(eventFor(nodeOf(hit.target->gameObject()), p.id, p.position, p.position));
@@ -271,24 +274,150 @@ void UiSystem::routePointers(Input& input) {
     }
 }
 
+namespace {
+
+bool isUnder(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+struct Focusable {
+    Selectable* widget;
+    Vec2 center;
+};
+
+// The widgets of a scope in screen order: rows top to bottom (centres within half a row of
+// 24 pixels count as one row), each left to right.
+std::vector<Focusable> focusablesIn(const std::vector<UiNode>& nodes, const FocusScope* scope) {
+    std::vector<Focusable> out;
+    for (auto& n : nodes) {
+        if (scope && !isUnder(*n.object, scope->gameObject())) continue;
+        for (auto* s : n.object->getComponents<Selectable>())
+            if (s->focusable() && s->isInteractable()) out.push_back({s, n.screen.center()});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Focusable& a, const Focusable& b) {
+        const float row = 24.0f;
+        const int ra = static_cast<int>(std::floor(a.center.y / row)), rb = static_cast<int>(std::floor(b.center.y / row));
+        if (ra != rb) return ra < rb;
+        return a.center.x < b.center.x;
+    });
+    return out;
+}
+
+constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
+constexpr double kRepeatInterval = 0.12; // seconds between repeats
+constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
+
+}  // namespace
+
 void UiSystem::routeKeys(Input& input) {
-    int move = 0;
-    if (input.hasAction("UiNext") && input.actionDown("UiNext")) move = 1;
-    if (input.hasAction("UiPrevious") && input.actionDown("UiPrevious")) move = -1;
-    if (move != 0) {
-        std::vector<Selectable*> order;
-        for (auto& n : layout())
-            for (auto* s : n.object->getComponents<Selectable>())
-                if (s->focusable() && s->isInteractable()) order.push_back(s);
-        if (!order.empty()) {
-            auto it = std::find(order.begin(), order.end(), focus_.get());
-            long i = it == order.end() ? (move > 0 ? -1 : 0) : it - order.begin();
-            long n = static_cast<long>(order.size());
-            focus_ = order[static_cast<size_t>(((i + move) % n + n) % n)];
+    const std::vector<UiNode> nodes = layout();
+    // The scope that holds the keys: the active one drawn last.
+    FocusScope* scope = nullptr;
+    for (auto& n : nodes)
+        for (auto* f : n.object->getComponents<FocusScope>())
+            if (f->enabled()) scope = f;
+    if (scope != scope_.get()) {
+        const bool keyboardInUse = keyboardMode_;
+        if (FocusScope* was = scope_.get()) was->lastFocused = focus_;
+        focus_.reset();
+        // A player on the keys keeps a focus: the new scope's first widget, or the one it had.
+        if (scope && keyboardInUse && scope->navigate) {
+            Selectable* back = scope->lastFocused.get();
+            if (!back) back = scope->firstSelected.get();
+            if (!back) {
+                auto items = focusablesIn(nodes, scope);
+                if (!items.empty()) back = items.front().widget;
+            }
+            if (back && back->isInteractable()) focus_ = back;
+        }
+        scope_ = scope;
+    }
+
+    // One direction from the arrows, the d-pad or the stick; it repeats while held.
+    auto held = [&](const char* action) { return input.hasAction(action) && input.actionHeld(action); };
+    int dx = (held("UiRight") ? 1 : 0) - (held("UiLeft") ? 1 : 0);
+    int dy = (held("UiDown") ? 1 : 0) - (held("UiUp") ? 1 : 0);
+    if (dx == 0 && dy == 0) {
+        const float sx = input.frame().gamepadAxes[0], sy = input.frame().gamepadAxes[1];
+        if (std::fabs(sx) >= kStickThreshold || std::fabs(sy) >= kStickThreshold) {
+            if (std::fabs(sx) >= std::fabs(sy))
+                dx = sx > 0 ? 1 : -1;
+            else
+                dy = sy > 0 ? 1 : -1;  // SDL's stick y grows downward, as the screen's does
         }
     }
+    if (dx != 0 && dy != 0) dy = 0;  // two at once: the horizontal one
+    bool fire = false;
+    if (dx != heldX_ || dy != heldY_) {
+        heldX_ = dx;
+        heldY_ = dy;
+        heldFor_ = 0.0;
+        nextRepeat_ = kRepeatDelay;
+        fire = dx != 0 || dy != 0;
+    } else if (dx != 0 || dy != 0) {
+        heldFor_ += engine_ ? engine_->time().unscaledDeltaTime() : 0.0;
+        if (heldFor_ >= nextRepeat_) {
+            fire = true;
+            nextRepeat_ += kRepeatInterval;
+        }
+    }
+    int step = 0;
+    if (input.hasAction("UiNext") && input.actionDown("UiNext")) step = 1;
+    if (input.hasAction("UiPrevious") && input.actionDown("UiPrevious")) step = -1;
+    // Without any scope, Tab still walks every widget; the arrows are left to the game.
+    if (scope ? scope->navigate && (fire || step != 0) : step != 0) {
+        keyboardMode_ = true;
+        moveFocus(nodes, scope, scope ? (fire ? dx : 0) : 0, scope ? (fire ? dy : 0) : 0, step);
+    }
+
     Selectable* f = focus_.get();
     if (f && f->isInteractable() && input.hasAction("Submit") && input.actionDown("Submit")) f->submit();
+    const bool cancel = (input.hasAction("Cancel") && input.actionDown("Cancel")) ||
+                        (input.hasAction("Menu") && input.actionDown("Menu"));
+    // The scope read again: Submit may have opened or closed a dialog, but that is next
+    // frame's business; Cancel goes to the scope the player saw this frame.
+    if (cancel && scope_) scope_->onCancel.invoke();
+}
+
+void UiSystem::moveFocus(const std::vector<UiNode>& nodes, FocusScope* scope, int dx, int dy, int step) {
+    auto items = focusablesIn(nodes, scope);
+    if (items.empty()) return;
+    Selectable* current = focus_.get();
+    auto it = std::find_if(items.begin(), items.end(), [current](const Focusable& f) { return f.widget == current; });
+    if (it == items.end()) {
+        // The first key press picks the scope's first widget.
+        Selectable* first = scope ? scope->firstSelected.get() : nullptr;
+        const bool firstHere = std::any_of(items.begin(), items.end(), [first](const Focusable& f) { return f.widget == first; });
+        focus_ = firstHere ? first : items.front().widget;
+        return;
+    }
+    if (step != 0) {
+        const long n = static_cast<long>(items.size());
+        const long i = it - items.begin();
+        focus_ = items[static_cast<size_t>(((i + step) % n + n) % n)].widget;
+        return;
+    }
+    if (current->moveWithin(dx, dy)) return;
+    // The nearest widget that way, favouring those straight ahead over those off to a side.
+    const Vec2 from = it->center;
+    const Vec2 dir{static_cast<float>(dx), static_cast<float>(dy)};
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Focusable& f : items) {
+        if (f.widget == current) continue;
+        const Vec2 v{f.center.x - from.x, f.center.y - from.y};
+        const float along = v.x * dir.x + v.y * dir.y;
+        if (along < 1.0f) continue;
+        const float across = std::fabs(v.x * dir.y - v.y * dir.x);
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = f.widget;
+            bestScore = score;
+        }
+    }
+    if (best) focus_ = best;
 }
 
 void UiSystem::updateStates(Input* input) {

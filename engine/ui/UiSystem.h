@@ -19,6 +19,8 @@ class Renderer;
 
 namespace engine::ui {
 
+class FocusScope;
+
 // One interface object as laid out this moment.
 struct UiNode {
     GameObject* object = nullptr;
@@ -81,8 +83,10 @@ public:
     bool pointerOverInterface(int id) const;
 
     // --- focus and capture --------------------------------------------------------------
-    // The widget "Submit" reaches. Focus comes from "UiNext"/"UiPrevious" (through the
-    // interactable widgets in drawing order) or setFocus; any pointer press ends it.
+    // The widget "Submit" reaches. Focus moves only inside the FocusScope that holds the
+    // keys (see FocusScope.h): arrows, d-pad and stick go to the nearest widget that way,
+    // "UiNext"/"UiPrevious" through its widgets in screen order (rows top to bottom, each
+    // left to right); setFocus sets it; any pointer press ends it. A held direction repeats.
     Selectable* focused() const { return focus_.get(); }
     void setFocus(Selectable* s) { focus_ = s; }
     // The widget holding pointer `id`, if any.
@@ -110,6 +114,7 @@ private:
     std::vector<Canvas*> rootCanvases() const;
     void routePointers(Input& input);
     void routeKeys(Input& input);
+    void moveFocus(const std::vector<UiNode>& nodes, FocusScope* scope, int dx, int dy, int step);
     void updateStates(Input* input);
     PointerEvent eventFor(const UiNode& node, int id, Vec2 position, Vec2 pressPosition) const;
 
@@ -124,6 +129,10 @@ private:
     };
     std::map<int, Hold> captures_;
     ComponentRef<Selectable> focus_;
+    ComponentRef<FocusScope> scope_;  // the scope that held the keys last frame
+    bool keyboardMode_ = false;             // the keys moved the focus since the last pointer press
+    int heldX_ = 0, heldY_ = 0;             // the direction held last frame
+    double heldFor_ = 0.0, nextRepeat_ = 0.0;
     std::vector<int> overInterface_;
     std::vector<OverlayLabel> overlay_;
 };

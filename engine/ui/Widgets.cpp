@@ -144,6 +144,14 @@ void Slider::set(float v, bool notify) {
 }
 
 void Slider::setValue(float v) { set(v, true); }
+
+bool Slider::moveWithin(int dx, int /*dy*/) {
+    if (dx == 0) return false;
+    float step = keyStep > 0.0f ? keyStep : (max_ - min_) / 20.0f;
+    if (wholeNumbers_) step = std::max(1.0f, std::round(step));
+    set(value_ + static_cast<float>(dx) * step, true);
+    return true;
+}
 void Slider::setValueWithoutNotify(float v) { set(v, false); }
 
 void Slider::setMinValue(float v) {

@@ -101,6 +101,8 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     path_.clear();
     goalId_ = 0;
     unreachableUntil_.clear();
+    doorsTried_.clear();
+    doorReached_.clear();
     evadeUntil_ = 0.0;
     unstickUntil_ = 0.0;
     dialogOpen_ = false;
@@ -378,7 +380,9 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         }
     }
     if (target || now < evadeUntil_) {
-        if (now < evadeUntil_ || (target && distance(target->position, p) < kTooClose + target->radius)) {
+        // The boss's reach is wider than its body, and one touch of it costs three health.
+        const float tooClose = kTooClose + (target && target->name == "Boss" ? 2.5f : 0.0f);
+        if (now < evadeUntil_ || (target && distance(target->position, p) < tooClose + target->radius)) {
             if (now >= evadeUntil_) {
                 evadeDir_ = evade(grid, p, enemies);
                 evadeUntil_ = now + 0.35;
@@ -424,18 +428,32 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     for (auto& o : view.objects)
         for (const char* tag : kPickupTags)
             if (o.tag == tag && distance(o.position, p) < kPickupDetour) consider(o, 0.0f);
+    // The way on: the key and the flashlight, then every zombie that can be reached, then a
+    // locked door (once the key is taken), then the finish zone.
+    const bool keyLying = view.named("key") != nullptr;
+    const bool goFinish = containsWord(view.text("txtQuest"), "safe zone");
     if (!goal)
         for (auto& o : view.objects)
-            if (o.name == "key" || containsWord(o.name, "flashlight")) consider(o, 0.0f);
-    if (!goal)
+            if ((o.name == "key" || containsWord(o.name, "flash")) && o.trigger) consider(o, 0.0f);
+    if (!goal && !goFinish)
         for (auto* e : enemies) consider(*e, 0.0f);
+    if (!goal && !keyLying)
+        for (auto& o : view.objects)
+            if (o.solid && (o.name == "Door" || containsWord(o.name, "gate")) && !doorsTried_.count(o.id))
+                consider(o, 0.0f);
     if (!goal)
         for (auto& o : view.objects)
-            if (o.trigger && (containsWord(o.name, "finish") || containsWord(o.name, "safe")))
-                consider(o, 0.0f);
+            if (o.trigger && (containsWord(o.name, "finish") || containsWord(o.name, "safe"))) consider(o, 0.0f);
+    if (!goal && goFinish)
+        for (auto* e : enemies) consider(*e, 0.0f);
     if (!goal) {
         intent_ = "look around";
         return hands;
+    }
+    // A door opens at a touch: once there, it is no longer a goal.
+    if (goal->solid && goal->tag != "enemy" && distance(goal->position, p) < goal->radius + 0.9f) {
+        auto [it, fresh] = doorReached_.emplace(goal->id, now);
+        if (!fresh && now - it->second > 1.0) doorsTried_.insert(goal->id);
     }
     intent_ = "go to " + goal->name;
     Vec2 dir = steer(view, grid, p, goal->position, goal->id);

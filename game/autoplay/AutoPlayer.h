@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ private:
     std::vector<engine::Vec2> path_;
     double pathTime_ = -1.0;
     std::map<uint64_t, double> unreachableUntil_;
+    std::set<uint64_t> doorsTried_;
+    std::map<uint64_t, double> doorReached_;
     engine::Vec2 stuckFrom_{};
     double stuckSince_ = 0.0;
     double unstickUntil_ = 0.0;

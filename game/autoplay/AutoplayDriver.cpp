@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoplayDriver.h"
 
 #include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_keycode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,11 @@ namespace {
 
 // The input's stick dead zone: a wanted axis value v needs the stick at 0.2 + 0.8 × v.
 constexpr float kStickDeadZone = 0.2f;
-// The bot's finger on a handheld.
-constexpr int64_t kFinger = 1;
+// The bot's fingers on a handheld: one for the joystick, one for buttons.
+constexpr int64_t kStickFinger = 1;
+constexpr int64_t kButtonFinger = 2;
+// Below this the on-screen joystick reads nothing; the bot's small aiming moves are scaled up.
+constexpr float kJoystickLeast = 0.25f;
 // The walkable grid keeps this far from walls: about the survivor's radius.
 constexpr float kClearance = 0.45f;
 
@@ -51,7 +55,13 @@ void AutoplayDriver::beginFrame() {
     if (!engine_.hasScene()) return;
     SceneView view = capture(engine_);
     Hands hands = bot_.think(view, grid());
-    apply(hands, view.handheld);
+    if (view.handheld) {
+        // Became a handheld (its first touch): let go of what the desktop side held.
+        if (!(applied_ == Hands{}) && fingers_.empty()) apply(Hands{});
+        applyTouch(hands, view);
+    } else {
+        apply(hands);
+    }
     if (bot_.gamesFinished() != games_) {
         // Each game of a soak plays with a seed of its own.
         games_ = bot_.gamesFinished();
@@ -59,7 +69,7 @@ void AutoplayDriver::beginFrame() {
     }
 }
 
-void AutoplayDriver::apply(const Hands& hands, bool handheld) {
+void AutoplayDriver::apply(const Hands& hands) {
     auto* input = engine_.find<engine::Input>();
     if (!input) return;
     if (hands.move.x != applied_.move.x) input->gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, stickFor(hands.move.x));
@@ -69,18 +79,52 @@ void AutoplayDriver::apply(const Hands& hands, bool handheld) {
         if (std::find(hands.keys.begin(), hands.keys.end(), k) == hands.keys.end()) input->keyUp(k);
     for (engine::KeyCode k : hands.keys)
         if (std::find(applied_.keys.begin(), applied_.keys.end(), k) == applied_.keys.end()) input->keyDown(k);
-    if (handheld) {
-        if (hands.pointerDown && !fingerDown_) input->touchDown(kFinger, hands.pointer);
-        if (hands.pointerDown && fingerDown_ && !(hands.pointer == applied_.pointer))
-            input->touchMove(kFinger, hands.pointer);
-        if (!hands.pointerDown && fingerDown_) input->touchUp(kFinger, hands.pointer);
-        fingerDown_ = hands.pointerDown;
-    } else {
-        if (!(hands.pointer == applied_.pointer)) input->pointerMove(hands.pointer);
-        if (hands.pointerDown && !applied_.pointerDown) input->pointerButtonDown(hands.pointer);
-        if (!hands.pointerDown && applied_.pointerDown) input->pointerButtonUp(hands.pointer);
-    }
+    if (!(hands.pointer == applied_.pointer)) input->pointerMove(hands.pointer);
+    if (hands.pointerDown && !applied_.pointerDown) input->pointerButtonDown(hands.pointer);
+    if (!hands.pointerDown && applied_.pointerDown) input->pointerButtonUp(hands.pointer);
     applied_ = hands;
+}
+
+void AutoplayDriver::applyTouch(const Hands& hands, const SceneView& view) {
+    auto* input = engine_.find<engine::Input>();
+    if (!input) return;
+    std::map<int64_t, engine::Vec2> want;
+    auto buttonNamed = [&](const char* name) -> const ButtonView* {
+        for (auto& b : view.buttons)
+            if (b.name == name && b.reachable) return &b;
+        return nullptr;
+    };
+    const float mag = std::hypot(hands.move.x, hands.move.y);
+    if (mag > 0.0f) {
+        if (const ButtonView* stick = buttonNamed("Joystick")) {
+            const float k = mag < kJoystickLeast ? kJoystickLeast / mag : 1.0f;
+            const engine::Vec2 c = stick->screen.center();
+            const engine::Vec2 at{c.x + hands.move.x * k * stick->screen.w * 0.5f,
+                                  c.y - hands.move.y * k * stick->screen.h * 0.5f};
+            // A dialog that took the controls away let go of the finger: lift it, press anew.
+            const bool lost = fingers_.count(kStickFinger) && !stick->held;
+            if (!lost) want[kStickFinger] = at;
+        }
+    }
+    for (engine::KeyCode k : hands.keys) {
+        const char* name = k == SDLK_SPACE ? "btnFire" : k == SDLK_q ? "btnChangeGun" : k == SDLK_g ? "btnBomb" : nullptr;
+        if (const ButtonView* b = name ? buttonNamed(name) : nullptr) want[kButtonFinger] = b->screen.center();
+    }
+    if (hands.pointerDown) want[kButtonFinger] = hands.pointer;
+    // A tap on a button is down one frame and up the next.
+    if (fingers_.count(kButtonFinger) && want.count(kButtonFinger) && !hands.pointerDown) want.erase(kButtonFinger);
+
+    for (auto& [finger, at] : fingers_)
+        if (!want.count(finger)) input->touchUp(finger, at);
+    for (auto& [finger, at] : want) {
+        auto it = fingers_.find(finger);
+        if (it == fingers_.end()) {
+            input->touchDown(finger, at);
+        } else if (!(it->second == at)) {
+            input->touchMove(finger, at);
+        }
+    }
+    fingers_ = std::move(want);
 }
 
 }  // namespace autoplay

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavGrid.h"
@@ -28,7 +29,10 @@ public:
     void beginFrame() override;
 
 private:
-    void apply(const Hands& hands, bool handheld);
+    void apply(const Hands& hands);
+    // On a handheld the same hands work the on-screen controls: a finger on the joystick
+    // for the move, taps on the fire, gun and grenade buttons for the keys.
+    void applyTouch(const Hands& hands, const SceneView& view);
     const engine::NavGrid& grid();
 
     engine::Engine& engine_;
@@ -36,7 +40,7 @@ private:
     uint64_t seed_;
     int games_ = 0;
     Hands applied_;
-    bool fingerDown_ = false;
+    std::map<int64_t, engine::Vec2> fingers_;
     engine::NavGrid grid_;
     const engine::Scene* gridScene_ = nullptr;
     uint64_t gridVersion_ = 0;

@@ -89,6 +89,7 @@ SceneView capture(engine::Engine& engine) {
             b.screen = node.screen;
             b.focused = widget == focus;
             b.isButton = o.getComponent<engine::ui::Button>() != nullptr;
+            b.held = widget->isPressed();
             b.reachable = widget->isInteractable() && uiSystem->raycast(node.screen.center()).target == widget;
             view.buttons.push_back(std::move(b));
         }

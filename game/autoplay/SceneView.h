@@ -35,6 +35,7 @@ struct ButtonView {
     bool reachable = false;      // a press at its centre lands on it (nothing covers it)
     bool focused = false;        // keyboard focus is on it
     bool isButton = false;       // a push button (not a slider or a joystick)
+    bool held = false;           // a pointer holds it down now
 };
 
 // A text label on screen.

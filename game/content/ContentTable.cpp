@@ -19,6 +19,7 @@ struct Tables {
         detail::addSprites(sprites);
         detail::addTiles(sprites, tiles);
         detail::addInterface(sprites);
+        detail::addMenuArt(sprites);
         detail::addSounds(sounds);
         detail::addSongs(sounds);
     }

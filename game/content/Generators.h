@@ -11,6 +11,7 @@ namespace content::detail {
 void addSprites(std::vector<SpriteDef>& out);
 void addTiles(std::vector<SpriteDef>& sprites, std::vector<TileDef>& tiles);
 void addInterface(std::vector<SpriteDef>& out);
+void addMenuArt(std::vector<SpriteDef>& out);
 void addSounds(std::vector<SoundDef>& out);
 void addSongs(std::vector<SoundDef>& out);
 

@@ -188,6 +188,25 @@ engine::Image crate() {
     return finish(c);
 }
 
+// What an empty crate leaves: a few loose planks and splinters.
+engine::Image crateBroken() {
+    Canvas c(64, 64);
+    const Color wood = hex(0xB9823F), dark = hex(0x6E4622);
+    const float planks[][5] = {{12, 20, 40, 14, 3.4f}, {18, 44, 50, 50, 3.4f}, {30, 26, 52, 36, 3.0f}, {10, 34, 22, 54, 2.6f}};
+    for (auto& p : planks) {
+        c.fill(capsule(p[0], p[1], p[2], p[3], p[4]), [&](float x, float y) {
+            return shade(wood, 0.8f + 0.25f * valueNoise(x * 2, y * 2, 6, 12));
+        });
+        c.paintOver(capsule(p[0], p[1], p[2], p[3], 0.6f), dark);
+    }
+    Rng r(31);
+    for (int i = 0; i < 10; ++i) {
+        const float x = r.range(8, 56), y = r.range(8, 56), a = r.range(0, 2 * kPi);
+        c.fill(capsule(x, y, x + 5 * std::cos(a), y + 5 * std::sin(a), 0.9f), shade(wood, 0.7f));
+    }
+    return finish(c);
+}
+
 // The jerrycan carries a flame mark, so it reads as explosive without its red.
 engine::Image fuelCan(bool burnt) {
     Canvas c(64, 64);
@@ -477,6 +496,7 @@ void addSprites(std::vector<SpriteDef>& out) {
             [k] { return zombie(Kind::White, -1, k, 1.0f, true); });
 
     add("crate", "supply crate", [] { return crate(); });
+    add("crate_broken", "the planks an empty crate leaves", [] { return crateBroken(); });
     add("fuel_can", "fuel can, intact", [] { return fuelCan(false); });
     add("fuel_can_burnt", "fuel can after its explosion", [] { return fuelCan(true); });
     for (const char* p : {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"})

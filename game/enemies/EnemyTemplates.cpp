@@ -110,6 +110,10 @@ engine::TemplatePtr zombie(int health) {
 engine::TemplatePtr blood() {
     static auto t = std::make_shared<engine::Template>(engine::Template{"Blood", [](engine::GameObject& o) {
         auto& assets = content::Library::shared();
+        o.setTag("blood");  // for reports only: nothing finds splats
+        // Every splat comes with the wet thud of the hit that made it.
+        auto& thud = o.addComponent<engine::AudioSource>(assets.sound("hit"), 0.5f);
+        thud.playOnLoad = true;
         auto& sr = o.addComponent<engine::SpriteRenderer>(assets.sprite("blood_0"));
         sr.sortingOrder = kOrderBlood;
         auto& b = o.addComponent<BloodEnemyScript>();

@@ -9,14 +9,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Joystick.h"
-#include "game/hud/OnScreenControls.h"
 #include "game/player/CameraController.h"
 #include "game/player/Gun.h"
-#include "game/player/PlayerController.h"
 #include "game/content/ContentTable.h"
+#include "game/enemies/EnemyTemplates.h"
+#include "game/enemies/ZombieController.h"
+#include "game/enemies/ZombieStatus.h"
+#include "game/world/BoxScript.h"
+#include "game/world/FuelCanScript.h"
+#include "game/world/WorldTemplates.h"
 #include "game/scenes/Layers.h"
+#include "game/scenes/MissionHud.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
 #include "game/state/SaveLoadManager.h"
@@ -125,41 +128,79 @@ void buildArenaScene(engine::Scene& s) {
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
 
-    // Interface: the ammunition label, the on-screen controls and the desktop key line.
-    engine::GameObject& canvas = s.createObject("HUD");
-    canvas.addComponent<engine::ui::Canvas>();
-    engine::GameObject& ammo = kit::image(s, canvas, "AmmoPanel", "ui_panel", {1, 0}, {-24, 24}, {250, 64});
-    kit::image(s, ammo, "AmmoIcon", "icon_ammo", {0, 0.5f}, {14, 0}, {40, 40});
-    auto& ammoText = kit::text(s, ammo, "AmmoText", "", 30, {1, 0.5f}, {-16, 0}, {180, 56},
-                               engine::ui::TextAnchor::MiddleRight);
+    buildMissionHud(s, player);
+    player.child(0)->getComponent<Gun>()->cameraController = shaker;
+}
 
-    engine::GameObject& controls = s.createObject("Controls", &canvas);
-    controls.setTag("GameController");
-    controls.addComponent<engine::ui::RectTransform>().stretch();
-    // Child 0 must be the joystick.
-    engine::GameObject& base = kit::image(s, controls, "Joystick", "ui_joystick_base", {0, 1}, {60, -50}, {230, 230});
-    auto& stick = base.addComponent<engine::ui::Joystick>();
-    engine::GameObject& handle = kit::image(s, base, "Handle", "ui_joystick_handle", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    handle.getComponent<engine::ui::Image>()->raycastTarget = false;
-    stick.handle = handle.getComponent<engine::ui::RectTransform>();
-    stick.deadZone = 0.1f;
+// --- the arena's population (the mission maps replace all of this) ----------------------
+//
+// A dozen zombies of the three kinds at varied wake-up ranges, some carrying drops;
+// pickups lying about; crates with different drop tables; three groups of fuel cans close
+// enough to set each other off. Cells are (column, row) of kLayout.
+void populateArena(engine::Scene& s) {
+    using templates::pickup;
+    struct Zombie {
+        int x, y, health;
+        float range;
+        std::vector<engine::TemplatePtr> drops;
+    };
+    const Zombie zombies[] = {
+        {3, 2, 3, 9.0f, {}},
+        {5, 5, 2, 12.0f, {pickup("money"), pickup("money")}},
+        {24, 2, 4, 8.0f, {pickup("restore_ammo"), pickup("money"), pickup("money")}},
+        {27, 5, 3, 10.0f, {}},
+        {20, 4, 2, 14.0f, {}},
+        {9, 12, 3, 7.0f, {pickup("restore_hp"), pickup("money")}},
+        {4, 15, 4, 10.0f, {}},
+        {12, 17, 2, 9.0f, {pickup("bomb_item"), pickup("money")}},
+        {22, 16, 3, 11.0f, {}},
+        {27, 12, 4, 12.0f, {pickup("snow"), pickup("money"), pickup("money")}},
+        {10, 13, 2, 6.0f, {}},
+        {25, 9, 3, 13.0f, {pickup("money"), pickup("restore_hp"), pickup("money")}},
+    };
+    for (const Zombie& z : zombies) {
+        engine::GameObject& o = s.instantiate(*templates::zombie(z.health), cellCenter(z.x, z.y));
+        auto* zc = o.getComponent<ZombieController>();
+        zc->activeRange = z.range;
+        zc->items = z.drops;
+    }
+    // Old kills, for the look of the street.
+    s.instantiate(*templates::zombieRemains(), cellCenter(11, 4), 30.0f);
+    s.instantiate(*templates::zombieRemains(), cellCenter(21, 13), 200.0f);
 
-    auto* gun = player.child(0)->getComponent<Gun>();
-    auto* pc = player.getComponent<PlayerController>();
-    gun->ammoText = ammoText;
-    gun->cameraController = shaker;
-    auto& fire = kit::iconButton(s, controls, "btnFire", "icon_fire", {1, 1}, {-60, -60}, 170);
-    fire.onClick.add(kit::call(*gun, &Gun::FireBullet));
-    auto& change = kit::iconButton(s, controls, "btnChangeGun", "icon_gun_change", {1, 1}, {-250, -40}, 110);
-    change.onClick.add(kit::call(*pc, &PlayerController::changeGun));
-    auto& bomb = kit::iconButton(s, controls, "btnBomb", "icon_grenade", {1, 1}, {-80, -250}, 110);
-    bomb.onClick.add(kit::call(*gun, &Gun::thrownBomb));
+    const struct {
+        int x, y;
+        const char* tag;
+    } pickups[] = {{10, 6}, {16, 12}, {6, 9}, {22, 6}, {15, 6}};
+    const char* kinds[] = {"money", "restore_hp", "restore_ammo", "bomb_item", "money"};
+    for (size_t i = 0; i < std::size(pickups); ++i)
+        s.instantiate(*pickup(kinds[i]), cellCenter(pickups[i].x, pickups[i].y));
 
-    auto& keys = controls.addComponent<OnScreenControls>();
-    keys.gun = *gun;
-    keys.player = *pc;
-    keys.helpLine = kit::text(s, canvas, "KeysHelp",
-                              "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G", 20,
-                              {0.5f, 1}, {0, -12}, {900, 30}, engine::ui::TextAnchor::MiddleCenter,
-                              {1, 1, 1, 0.75f});
+    // Crates: full ones with the whole table, one of grenades and health only, one that
+    // always gives coins, two empty ones.
+    auto crate = [&](int x, int y, bool empty) -> BoxScript& {
+        return *s.instantiate(*(empty ? templates::emptyCrate() : templates::crate()), cellCenter(x, y)).getComponent<BoxScript>();
+    };
+    crate(2, 8, false);
+    crate(28, 1, false);
+    crate(15, 15, false).items = {pickup("bomb_item"), pickup("restore_hp"), pickup("money")};
+    crate(8, 3, false).items = {pickup("money")};
+    crate(26, 18, true);
+    crate(1, 12, true).health = 3;
+
+    // Fuel cans in three groups, each can within the next one's reach.
+    const engine::Vec2 cans[] = {
+        {17.5f, -5.5f}, {18.7f, -5.2f}, {19.9f, -5.6f}, {18.3f, -6.4f},                    // by the block north-east
+        {3.5f, -17.5f}, {4.6f, -18.4f}, {9.5f, -18.4f}, {11.5f, -18.3f}, {13.2f, -17.7f},  // along the south barrier
+        {22.5f, -10.5f}, {23.6f, -11.2f}, {23.5f, -12.6f},                                 // beside the east block
+    };
+    for (engine::Vec2 at : cans) s.instantiate(*templates::fuelCan(), at);
+
+    // The kill readout, top left: its label is child 0.
+    if (engine::GameObject* canvas = s.find("HUD")) {
+        engine::GameObject& kills = kit::image(s, *canvas, "KillPanel", "ui_panel", {0, 0}, {24, 24}, {170, 64});
+        kit::text(s, kills, "KillText", "0", 30, {1, 0.5f}, {-16, 0}, {100, 56}, engine::ui::TextAnchor::MiddleRight);
+        kit::image(s, kills, "KillIcon", "icon_skull", {0, 0.5f}, {14, 0}, {40, 40});
+        kills.addComponent<ZombieStatus>();
+    }
 }

@@ -9,4 +9,6 @@ void configureLayers(engine::Engine& engine) {
     physics->setLayerCollision(Layers::Bullet, Layers::Bullet, false);
     physics->setLayerCollision(Layers::Bullet, Layers::Player, false);
     physics->setLayerCollision(Layers::Bullet, Layers::Grenade, false);
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != Layers::Player) physics->setLayerCollision(Layers::PlayerOnly, layer, false);
 }

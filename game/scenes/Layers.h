@@ -12,6 +12,8 @@ inline constexpr int PassThrough = 2;
 inline constexpr int Bullet = 8;
 inline constexpr int Player = 9;
 inline constexpr int Grenade = 10;
+// Touched by the survivor only: a finish zone must not see zombies, pickups or grenades.
+inline constexpr int PlayerOnly = 11;
 }  // namespace Layers
 
 // Which layers meet: bullets never touch each other (a shotgun's pellets start on one

@@ -47,6 +47,49 @@ engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, con
     return b;
 }
 
+engine::ui::Button& textButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                               const std::string& label, engine::Vec2 anchor, engine::Vec2 position,
+                               engine::Vec2 size, bool primary, int fontSize) {
+    engine::GameObject& o = image(s, parent, name, primary ? "ui_button" : "ui_button_secondary", anchor, position, size);
+    auto& b = o.addComponent<engine::ui::Button>();
+    b.targetGraphic = o.getComponent<engine::ui::Image>();
+    text(s, o, name + "Text", label, fontSize, {0.5f, 0.5f}, {0, 0}, size);
+    return b;
+}
+
+DialogFrame& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 panelSize) {
+    engine::GameObject& root = s.createObject(name, &parent);
+    root.addComponent<engine::ui::RectTransform>().stretch();
+    auto& frame = root.addComponent<DialogFrame>();
+    frame.panel = content::Library::shared().sprite("ui_panel");
+    frame.panelSize = panelSize;
+    return frame;
+}
+
+engine::ui::Text& dialogTitle(engine::Scene& s, DialogFrame& d, const std::string& name, const std::string& value,
+                              int fontSize) {
+    const engine::Vec2 panel = d.panelSize;
+    auto& t = text(s, d.gameObject(), name, value, fontSize, {0.5f, 0.5f}, {0, -panel.y * 0.5f + 52},
+                   {panel.x - 48, 64});
+    t.setFont(engine::FontCache::kSansBold);
+    return t;
+}
+
+engine::ui::Text& dialogBody(engine::Scene& s, DialogFrame& d, const std::string& name, const std::string& value,
+                             int fontSize) {
+    const engine::Vec2 panel = d.panelSize;
+    // Between the title band (top 90) and the button row (bottom 120).
+    const float top = -panel.y * 0.5f + 90, bottom = panel.y * 0.5f - 120;
+    return text(s, d.gameObject(), name, value, fontSize, {0.5f, 0.5f}, {0, (top + bottom) * 0.5f},
+                {panel.x - 72, bottom - top});
+}
+
+engine::ui::Button& dialogButton(engine::Scene& s, DialogFrame& d, const std::string& name, const std::string& label,
+                                 float x, bool primary) {
+    const float y = d.panelSize.y * 0.5f - 24 - kDialogButtonSize.y * 0.5f;
+    return textButton(s, d.gameObject(), name, label, {0.5f, 0.5f}, {x, y}, kDialogButtonSize, primary);
+}
+
 uint32_t tileId(const std::string& name) {
     const auto& tiles = content::tileTable();
     for (size_t i = 0; i < tiles.size(); ++i)

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/DialogFrame.h"
 
 // Small helpers for the scene builders: interface objects and button bindings.
 namespace kit {
@@ -36,6 +37,38 @@ engine::ui::Text& text(engine::Scene& s, engine::GameObject& parent, const std::
 // A round button with an icon on it.
 engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                                const std::string& icon, engine::Vec2 anchor, engine::Vec2 position, float diameter);
+
+// A button with a text label as its child 0: `primary` in the game's orange, otherwise in the
+// grey of back and cancel buttons.
+engine::ui::Button& textButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                               const std::string& label, engine::Vec2 anchor, engine::Vec2 position,
+                               engine::Vec2 size, bool primary = true, int fontSize = 30);
+
+// Modal dialogs. One look for every dialog of the game: the screen behind dimmed, a panel in
+// the middle, a title at its top, body text, and buttons along its bottom that a thumb can
+// hit at 960 × 540 (canvas units are pixels of 1280 × 720). The root object fills `parent`
+// (a canvas, or an object filling one) and is returned active; a dialog's component usually
+// sits on it and hides it when loaded. Texts and buttons become the root's children in the
+// order they are added, so a component that finds them by child index sees them in that order.
+//
+//   DialogFrame& d = kit::dialog(s, canvas, "QuestDialog", {760, 380});
+//   kit::dialogTitle(s, d, "Title", "MISSION 1");
+//   kit::dialogBody(s, d, "Text", "");
+//   auto& ok = kit::dialogButton(s, d, "btnOK", "OK", 0);
+//   d.defaultButton = ok;
+DialogFrame& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                    engine::Vec2 panelSize = {760.0f, 400.0f});
+// A line across the panel's top.
+engine::ui::Text& dialogTitle(engine::Scene& s, DialogFrame& dialog, const std::string& name,
+                              const std::string& value, int fontSize = 42);
+// Wrapped text filling the panel between the title and the buttons.
+engine::ui::Text& dialogBody(engine::Scene& s, DialogFrame& dialog, const std::string& name,
+                             const std::string& value, int fontSize = 30);
+// A button on the panel's bottom row, `x` canvas units right of the panel's centre.
+engine::ui::Button& dialogButton(engine::Scene& s, DialogFrame& dialog, const std::string& name,
+                                 const std::string& label, float x, bool primary = true);
+// A dialog button's size: large enough for a thumb on a phone held sideways.
+inline constexpr engine::Vec2 kDialogButtonSize{240.0f, 92.0f};
 
 // Tile id (from 1, as a TileMap takes it) of a named tile of the level tileset.
 uint32_t tileId(const std::string& name);

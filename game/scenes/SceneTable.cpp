@@ -3,22 +3,16 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/scenes/ArenaScene.h"
-#include "game/state/SaveLoadManager.h"
-
-namespace {
-
-// Stands in for a scene whose content has not been built yet: it still loads and saves the
-// lasting state, so scene changes behave as they will in the finished game.
-void placeholderScene(engine::Scene& scene) {
-    auto& root = scene.createObject("Scene " + std::to_string(scene.index()));
-    root.addComponent<SaveLoadManager>();
-}
-
-}  // namespace
+#include "game/scenes/MenuScenes.h"
+#include "game/scenes/MissionScene.h"
 
 void registerScenes(engine::SceneManager& scenes) {
-    for (int index : {0, 1, 2, 4, 5, 6, 7, 8, 10}) scenes.add(index, placeholderScene);
-    // The first mission's scene is the arena until the missions are built.
-    scenes.add(SceneIndex::Mission1, buildArenaScene);
+    scenes.add(SceneIndex::MainMenu, buildMainMenuScene);
+    scenes.add(SceneIndex::MissionSelection, buildMissionSelectionScene);
+    scenes.add(SceneIndex::Shop, buildShopScene);
+    scenes.add(SceneIndex::Credits, buildCreditsScene);
+    scenes.add(SceneIndex::MissionResults, buildResultsScene);
+    scenes.add(SceneIndex::GameEnd, buildGameEndScene);
+    for (int mission = 1; mission <= 4; ++mission)
+        scenes.add(SceneIndex::Mission1 + mission - 1, [mission](engine::Scene& s) { MissionScene::build(s, mission); });
 }

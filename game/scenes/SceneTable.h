@@ -1,21 +1,10 @@
 #pragma once
 
+#include "game/state/SceneIndex.h"
+
 namespace engine {
 class SceneManager;
 }
-
-// Scene indices of the game.
-namespace SceneIndex {
-inline constexpr int MainMenu = 0;
-inline constexpr int MissionSelection = 1;
-inline constexpr int Shop = 2;
-inline constexpr int Mission1 = 3;
-inline constexpr int Mission2 = 4;
-inline constexpr int Mission3 = 5;
-inline constexpr int Mission4 = 6;
-inline constexpr int MissionResults = 8;
-inline constexpr int GameEnd = 10;
-}  // namespace SceneIndex
 
 // Registers the builder of every scene of the game.
 void registerScenes(engine::SceneManager& scenes);

@@ -13,6 +13,8 @@
 #include "game/player/WalkAnimation.h"
 #include "game/content/ContentTable.h"
 #include "game/scenes/Layers.h"
+#include "game/world/Bomb.h"
+#include "game/world/WorldTemplates.h"
 
 namespace templates {
 
@@ -106,6 +108,11 @@ engine::TemplatePtr grenade() {
         col.bounciness = 0.4f;
         auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("grenade"));
         sr.sortingOrder = kOrderItems;
+        auto& bomb = o.addComponent<Bomb>();
+        bomb.thrownSound = sound(o, "grenade_throw");
+        bomb.sound = sound(o, "explosion");
+        bomb.explosive = explosion();
+        bomb.afterExplosive = scorch();
     }});
     return t;
 }

@@ -8,7 +8,7 @@ namespace templates {
 
 // Tag "bullet": a small fast trigger that BulletController ends.
 engine::TemplatePtr bullet();
-// A thrown grenade: rolls to a stop where it lands.
+// A thrown grenade: rolls to a stop where it lands and bursts 2 s after the throw (Bomb).
 engine::TemplatePtr grenade();
 // The survivor, tag "Player": body, sprite, animations with the three guns, PlayerController,
 // the gun object (child 0, with both muzzles) and the flashlight (child 1, inactive). The

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,15 @@ struct GameRun {
 void script(Input& in, int frame) {
     if (frame == 2) in.keyDown(SDLK_RIGHT);
     if (frame == 10) in.gamepadAxis(SDL_CONTROLLER_AXIS_LEFTY, -0.7f);
+    // A gamepad's full travel: SDL's axes run from -32768 to 32767.
+    if (frame == 11) in.gamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768 / 32767.0f);
+    if (frame == 12) in.gamepadButtonDown(SDL_CONTROLLER_BUTTON_A);
+    if (frame == 13) {
+        in.gamepadButtonUp(SDL_CONTROLLER_BUTTON_A);
+        in.gamepadButtonDown(SDL_CONTROLLER_BUTTON_Y);
+        in.gamepadButtonUp(SDL_CONTROLLER_BUTTON_Y);
+    }
+    if (frame == 14) in.pointerMove({9.9999461e-41f, 3.0f});
     if (frame == 15) {
         in.keyDown(SDLK_j);
         in.keyUp(SDLK_j);
@@ -292,6 +302,8 @@ TEST(InputRecordReplay, ReplayGivesTheSameReport) {
     }
     ASSERT_NE(recorded.find("F15"), std::string::npos) << recorded;
     ASSERT_NE(recorded.find("P1@300"), std::string::npos) << recorded;
+    EXPECT_TRUE(std::find(frames[12].buttonsTapped.begin(), frames[12].buttonsTapped.end(),
+                          SDL_CONTROLLER_BUTTON_Y) != frames[12].buttonsTapped.end());
     {
         GameRun run;
         ASSERT_TRUE(run.input.startReplay(path, error)) << error;
@@ -346,6 +358,15 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
         {header + "f m=0,0 p=1:5:5:hq\n", "line 2: pointer flag 'q'"},
         {header + "f m=0,0 zz=1\n", "line 2: unknown field 'zz'"},
         {header + "f m=0,0\n\nf m=0,0\n", "line 4: a blank line"},
+        {header + "f m=0,0 k=4294967296\n", "line 2: 'k' holds '4294967296', which is not a 32-bit"},
+        // The file's bytes are quoted safely: a NUL does not cut the message, an escape
+        // sequence does not reach the terminal.
+        {header + "f m=0,0 k=\x1b[31m\n", "'k' holds '\\x1b[31m'"},
+        {header + std::string("f m=0,0 q\0z=1 a=2\n", 20), "unknown field 'q\\x00z'"},
+        {std::string(3, '\0') + "\n", "line 1: not an input recording (expected 'deadtown-input 1', found '\\x00\\x00\\x00')"},
+        // No line is read whole into memory: an endless one is refused at the limit.
+        {std::string(100000, '\0'), "line 1: not an input recording"},
+        {header + std::string(100000, 'f'), "line 2: longer than 65536 bytes"},
     };
     const std::string path = tempPath("bad.txt");
     for (const Case& c : cases) {
@@ -355,7 +376,16 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
         EXPECT_FALSE(in.startReplay(path, error)) << c.content;
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of(std::string("\x1b\0", 2)), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u) << "a message quotes a little of the line, not all of it";
         EXPECT_FALSE(in.replaying());
+    }
+    // A device that never ends is refused as soon as its first line is too long.
+    {
+        Input in;
+        std::string error;
+        EXPECT_FALSE(in.startReplay("/dev/zero", error));
+        EXPECT_NE(error.find("/dev/zero line 1: not an input recording"), std::string::npos) << error;
     }
     std::filesystem::remove(path);
     Input in;

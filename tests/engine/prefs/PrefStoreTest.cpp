@@ -124,7 +124,7 @@ TEST_F(PrefStoreTest, AFileOfRandomBytesIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(aside, 1);
 }
 
-TEST_F(PrefStoreTest, AnUnwritableDirectoryFallsBackToMemoryAndKeepsWhatItCanRead) {
+TEST_F(PrefStoreTest, AnUnwritableDirectoryIsToldAndKeepsWhatItCanRead) {
     if (geteuid() == 0) {
         // root writes anywhere; a path through a regular file is unwritable for everyone.
         fs::create_directories(dir);
@@ -132,7 +132,6 @@ TEST_F(PrefStoreTest, AnUnwritableDirectoryFallsBackToMemoryAndKeepsWhatItCanRea
         auto r = openPrefStore((dir / "file" / "deadtown").string());
         ASSERT_EQ(r.messages.size(), 1u);
         EXPECT_NE(r.messages[0].find((dir / "file" / "deadtown").string()), std::string::npos) << r.messages[0];
-        EXPECT_EQ(r.store->location(), "memory");
         r.store->setInt("COIN", 3);
         EXPECT_EQ(r.store->getInt("COIN"), 3);
         return;
@@ -144,7 +143,6 @@ TEST_F(PrefStoreTest, AnUnwritableDirectoryFallsBackToMemoryAndKeepsWhatItCanRea
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     auto r = openPrefStore(dir.string());
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.store->location(), "memory");
     EXPECT_EQ(r.store->getInt("LEVEL"), 4);
 }
 
@@ -159,7 +157,6 @@ TEST_F(PrefStoreTest, AReadOnlyStoreIsReadAndKeptNotMovedAside) {
     auto r = openPrefStore(dir.string());
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find(file.string()), std::string::npos) << r.messages[0];
-    EXPECT_EQ(r.store->location(), "memory");
     EXPECT_EQ(r.store->getInt("COIN"), 9);
     EXPECT_TRUE(fs::exists(file));
     for (auto& e : fs::directory_iterator(dir))

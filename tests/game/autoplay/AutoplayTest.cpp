@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformServices.h"
@@ -80,14 +81,19 @@ TEST_F(Autoplay, TheViewShowsTheWorldAndTheButtonsButNotTheInterfaceAsWorld) {
     EXPECT_TRUE(v.showsText("(∞)"));                // the pistol's ammunition label
 }
 
-TEST_F(Autoplay, TheBotClearsTheArenaOfZombiesOfEveryKind) {
-    arena({{{18.5f, -6.5f}, 3}, {{8.5f, -14.5f}, 2}, {{25.5f, -4.5f}, 4}, {{5.5f, -3.5f}, 3}, {{24.5f, -16.5f}, 2},
-           {{13.5f, -13.5f}, 3}, {{27.5f, -10.5f}, 4}, {{3.5f, -17.5f}, 3}});
-    autoplay::AutoplayDriver bot(engine, {}, 7);
-    double t = clearTime(120.0);
-    std::printf("cleared in %.2f s, %d kills, %d hits taken\n", t, KEY::enemyKilledInCurrentMission, KEY::hurtCount);
-    EXPECT_GT(t, 0.0) << engine.scene().findAllWithTag("enemy").size() << " targets left; the bot was: "
-                      << bot.bot().intent();
+TEST_F(Autoplay, TheBotClearsTheArenaOfZombiesOfEveryKindWithKeysOrOnScreenControls) {
+    for (bool handheld : {false, true}) {
+        SCOPED_TRACE(handheld ? "handheld" : "desktop");
+        KEY::resetToStartValuesForTests();
+        services.input()->forceHandheld(handheld);
+        arena({{{18.5f, -6.5f}, 3}, {{8.5f, -14.5f}, 2}, {{25.5f, -4.5f}, 4}, {{5.5f, -3.5f}, 3}, {{24.5f, -16.5f}, 2},
+               {{13.5f, -13.5f}, 3}, {{27.5f, -10.5f}, 4}, {{3.5f, -17.5f}, 3}});
+        autoplay::AutoplayDriver bot(engine, {}, 7);
+        double t = clearTime(120.0);
+        EXPECT_EQ(KEY::enemyKilledInCurrentMission, 8);
+        EXPECT_GT(t, 0.0) << engine.scene().findAllWithTag("enemy").size() << " targets left; the bot was: "
+                          << bot.bot().intent();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "game/hud/PauseDialogScript.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/audio/MusicBGList.h"
+#include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
+
+namespace {
+
+void setActive(const engine::ObjectRef& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->setActive(active);
+}
+
+}  // namespace
+
+void PauseDialogScript::onLoad() {
+    if (clickSound) clickSound->ignoreListenerPause = true;
+}
+
+void PauseDialogScript::onStart() {
+    setActive(pauseDialog, false);
+    setActive(settingDialog, false);
+    setActive(confirmDialog, false);
+    updateSettingUI();
+}
+
+void PauseDialogScript::click() {
+    if (clickSound) clickSound->play();
+}
+
+void PauseDialogScript::showDialog() {
+    engine::GameObject* dialog = pauseDialog.get();
+    if (dialog && dialog->activeInHierarchy()) return;
+    if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(true);
+    if (animator) animator->setTrigger("ShowMenu");
+    setActive(pauseDialog, true);
+    setActive(settingDialog, false);
+    if (canvasGroup) {
+        canvasGroup->blocksRaycasts = false;
+        canvasGroup->interactable = false;
+    }
+    stopSequence(pendingStop_);
+    pendingStop_ = startSequence(showDialog_Wait());
+}
+
+engine::Sequence PauseDialogScript::showDialog_Wait() {
+    co_await engine::wait(kStopDelay);
+    engine().time().setTimeScale(0.0f);
+}
+
+void PauseDialogScript::hideDialog() {
+    if (animator) animator->setTrigger("HideMenu");
+    setActive(pauseDialog, false);
+    if (canvasGroup) {
+        canvasGroup->blocksRaycasts = true;
+        canvasGroup->interactable = true;
+    }
+}
+
+void PauseDialogScript::resume() {
+    if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
+    click();
+    hideDialog();
+    stopSequence(pendingStop_);
+    engine().time().setTimeScale(1.0f);
+}
+
+void PauseDialogScript::exitConfirm() {
+    setActive(confirmDialog, true);
+    setActive(pauseDialog, false);
+}
+
+void PauseDialogScript::exitConfirmCancel() {
+    setActive(confirmDialog, false);
+    setActive(pauseDialog, true);
+}
+
+void PauseDialogScript::exitConfirmOK() {
+    stopSequence(pendingStop_);
+    engine().time().setTimeScale(1.0f);
+    click();
+    startSequence(_exit());
+}
+
+engine::Sequence PauseDialogScript::_exit() {
+    co_await engine::wait(kExitDelay);
+    engine().scenes().load(SceneIndex::MissionSelection);
+}
+
+void PauseDialogScript::showSettingDialog() {
+    click();
+    setActive(settingDialog, true);
+    setActive(pauseDialog, false);
+}
+
+void PauseDialogScript::hideSettingDialog() {
+    click();
+    setActive(settingDialog, false);
+    setActive(pauseDialog, true);
+}
+
+void PauseDialogScript::updateSettingUI() {
+    auto& prefs = engine().prefs();
+    if (btnBG_Music) btnBG_Music->text = prefs.getInt(KEY::BACKGROUND_MUSIC, 0) == 1 ? "ON" : "OFF";
+    if (btnShootEffect) btnShootEffect->text = prefs.getInt(KEY::SHOOT_EFFECT, 0) == 1 ? "ON" : "OFF";
+}
+
+void PauseDialogScript::toggle_BG_MusicSetting() {
+    click();
+    auto& prefs = engine().prefs();
+    MusicBGList* music = MusicBGList::instance.get();
+    if (prefs.getInt(KEY::BACKGROUND_MUSIC, 0) == 1) {
+        prefs.setInt(KEY::BACKGROUND_MUSIC, 0);
+        if (music) music->turnOff();
+    } else {
+        prefs.setInt(KEY::BACKGROUND_MUSIC, 1);
+        if (music) music->turnOn();
+    }
+    updateSettingUI();
+}
+
+void PauseDialogScript::toggle_ShootEffectSetting() {
+    click();
+    auto& prefs = engine().prefs();
+    if (prefs.getInt(KEY::SHOOT_EFFECT, 0) == 1) {
+        prefs.setInt(KEY::SHOOT_EFFECT, 0);
+        KEY::isShootEffect = false;
+    } else {
+        prefs.setInt(KEY::SHOOT_EFFECT, 1);
+        KEY::isShootEffect = true;
+    }
+    updateSettingUI();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+
+// Mission selection: shows the buttons "Mission1" to "Mission4" as the missions are
+// unlocked, each with the stars it earned, and leads on to the shop with the chosen mission.
+//
+// A mission button has its star picture as child 1 and, on itself, an animator the scene
+// supplies switched off; it runs for a mission not yet finished.
+class ChooseMissionController final : public engine::Component {
+public:
+    engine::ComponentRef<engine::AudioSource> clickSound;
+    engine::ComponentRef<engine::Animator> animator;
+    // The picture for each stored star count (index 0 is never shown).
+    std::vector<engine::SpritePtr> sprites;
+
+    // Bound to the button of mission `mission` (1 to 4).
+    void selectMission(int mission);
+
+    void onLoad() override;
+    void onStart() override;
+
+private:
+    engine::Sequence _loadMission();
+};

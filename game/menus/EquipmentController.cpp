@@ -1,0 +1,190 @@
+#include "game/menus/EquipmentController.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/menus/SceneTransition.h"
+#include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
+
+namespace {
+
+void setActive(const engine::ObjectRef& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->setActive(active);
+}
+
+void setText(const engine::ComponentRef<engine::ui::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+void EquipmentController::onLoad() {
+    KEY::enemyKilledInCurrentMission = 0;
+    KEY::hurtCount = 0;
+    KEY::coinEarnInCurrentMisson = 0;
+    KEY::star = 0;
+    // Left paused by a death dialog's leave.
+    if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
+    setActive(confirmDialog, false);
+    setActive(warningDialog, false);
+    setActive(limitDialog, false);
+}
+
+void EquipmentController::onStart() {
+    const int top = KEY::level * 100;
+    setText(txtCoin, std::to_string(KEY::coin));
+    setText(txtLevel, "Level: " + std::to_string(KEY::level));
+    setText(txtHP, "HP: " + std::to_string(KEY::max_hp));
+    setText(txtSpeed, "Speed: " + std::to_string(KEY::speed) + "/10");
+    if (sliderEXP) {
+        sliderEXP->setMinValue(0.0f);
+        sliderEXP->setMaxValue(static_cast<float>(top));
+        sliderEXP->setValue(static_cast<float>(KEY::exp));
+    }
+    setText(txtEXP, std::to_string(KEY::exp) + "/" + std::to_string(top));
+    setText(txtAmmoShotgun, std::to_string(KEY::totalAmmoShotGun));
+    setText(txtAmmoRilfe, std::to_string(KEY::totalAmmoRifle));
+    setText(txtMission, "MISSION " + std::to_string(KEY::currentMission));
+    setText(txtTotalDead, "DEAD: " + std::to_string(engine().prefs().getInt(KEY::TOTAL_DEAD, 0)));
+}
+
+void EquipmentController::onPhysicsStep() {
+    setText(txtBomb, std::to_string(KEY::totalBomb));
+    setText(txtCoin, std::to_string(KEY::coin));
+    setText(txtAmmoShotgun, std::to_string(KEY::totalAmmoShotGun));
+    setText(txtAmmoRilfe, std::to_string(KEY::totalAmmoRifle));
+    setActive(shotgunPrice, !KEY::isShotGunUnlock);
+    setActive(shotgunAmmoPrice, KEY::isShotGunUnlock);
+    setActive(riflePrice, !KEY::isRifleUnlock);
+    setActive(rifleAmmoPrice, KEY::isRifleUnlock);
+}
+
+void EquipmentController::buyGun(int id) {
+    if (clickSoundItem) clickSoundItem->play();
+    if (id != 1 && id != 2) return;
+    const bool owned = id == 1 ? KEY::isShotGunUnlock : KEY::isRifleUnlock;
+    if (!owned) {
+        if (KEY::coin < (id == 1 ? kShotgunPrice : kRiflePrice)) {
+            showWarningDialog();
+            return;
+        }
+        showConfirmDialog("Do you want to buy this gun?");
+        gunId = id;
+        return;
+    }
+    if (KEY::coin < kAmmoPackPrice) {
+        showWarningDialog();
+        return;
+    }
+    KEY::coin -= kAmmoPackPrice;
+    auto& prefs = engine().prefs();
+    prefs.setInt(KEY::COIN, KEY::coin);
+    if (id == 1) {
+        KEY::totalAmmoShotGun += kAmmoPack;
+        prefs.setInt(KEY::AMMO_SHORTGUN, KEY::totalAmmoShotGun);
+    } else {
+        KEY::totalAmmoRifle += kAmmoPack;
+        prefs.setInt(KEY::AMMO_RIFLE, KEY::totalAmmoRifle);
+    }
+    if (cashSound) cashSound->play();
+}
+
+void EquipmentController::OK() {
+    if (gunId == 0) {
+        hideConfirmDialog();
+        return;
+    }
+    if (gunId != 1 && gunId != 2) return;
+    const bool shotgun = gunId == 1;
+    const int price = shotgun ? kShotgunPrice : kRiflePrice;
+    bool& owned = shotgun ? KEY::isShotGunUnlock : KEY::isRifleUnlock;
+    // The coins were checked when the dialog opened, but a second accept (a double click,
+    // Submit held down) or coins spent meanwhile must not buy twice or run the coins below 0.
+    if (owned || KEY::coin < price) {
+        hideConfirmDialog();
+        showWarningDialog();
+        return;
+    }
+    engine().log().write(shotgun ? "buy short gun" : "buy rifle gun");
+    KEY::coin -= price;
+    auto& prefs = engine().prefs();
+    prefs.setInt(KEY::COIN, KEY::coin);
+    prefs.setInt(shotgun ? KEY::SHOTGUN_UNLOCK : KEY::RIFLE_UNLOCK, 1);
+    owned = true;
+    if (cashSound) cashSound->play();
+    hideConfirmDialog();
+}
+
+void EquipmentController::buyBomb() {
+    if (KEY::coin < kBombPrice) {
+        showWarningDialog();
+        return;
+    }
+    if (KEY::totalBomb > kMaxBombs - 1) {
+        showWarningBombDialog();
+        return;
+    }
+    KEY::coin -= kBombPrice;
+    KEY::totalBomb += 1;
+    auto& prefs = engine().prefs();
+    prefs.setInt(KEY::COIN, KEY::coin);
+    prefs.setInt(KEY::BOMB, KEY::totalBomb);
+    if (cashSound) cashSound->play();
+}
+
+void EquipmentController::trigger(const char* name) {
+    if (animator) animator->setTrigger(name);
+}
+
+void EquipmentController::showConfirmDialog(const std::string& message) {
+    if (!txtMessage || !confirmDialog || !animator) return;
+    txtMessage->text = message;
+    setActive(confirmDialog, true);
+    trigger("ShowMenu");
+}
+
+void EquipmentController::hideConfirmDialog() {
+    if (!confirmDialog || !animator) return;
+    setActive(confirmDialog, false);
+    trigger("HideMenu");
+}
+
+void EquipmentController::showWarningDialog() {
+    setActive(warningDialog, true);
+    trigger("ShowMenu");
+}
+
+void EquipmentController::hideWarningDialog() {
+    if (clickSoundItem) clickSoundItem->play();
+    setActive(warningDialog, false);
+    trigger("HideMenu");
+}
+
+void EquipmentController::showWarningBombDialog() {
+    setActive(limitDialog, true);
+    trigger("ShowMenu");
+}
+
+void EquipmentController::hideWarningBombDialog() {
+    setActive(limitDialog, false);
+    trigger("HideMenu");
+}
+
+void EquipmentController::loadMission() { startSequence(_loadMission(KEY::currentMission)); }
+
+void EquipmentController::back() { startSequence(backScence()); }
+
+engine::Sequence EquipmentController::backScence() {
+    SceneTransition::begin(clickSoundMenu, animator);
+    co_await engine::wait(0.5);
+    engine().scenes().load(SceneIndex::MainMenu);
+}
+
+engine::Sequence EquipmentController::_loadMission(int /*mission*/) {
+    SceneTransition::begin(clickSoundMenu, animator);
+    co_await engine::wait(0.5);
+    // Read again after the wait.
+    const int mission = KEY::currentMission;
+    if (mission >= 1 && mission <= 4) engine().scenes().load(SceneIndex::Mission1 + mission - 1);
+}

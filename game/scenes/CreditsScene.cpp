@@ -1,0 +1,61 @@
+#include "game/menus/BackButton.h"
+#include "game/scenes/MenuKit.h"
+#include "game/scenes/MenuScenes.h"
+#include "game/scenes/SceneKit.h"
+
+namespace {
+
+using engine::ui::TextAnchor;
+
+// What the game is made with, and under which terms.
+struct Library {
+    const char* name;
+    const char* use;
+    const char* licence;
+};
+const Library kLibraries[] = {
+    {"SDL2", "window, input, sound", "zlib licence"},
+    {"SDL2_ttf, FreeType", "text", "zlib licence; FreeType licence"},
+    {"SDL2_image, libpng", "pictures", "zlib licence; libpng licence"},
+    {"Box2D", "physics", "MIT licence"},
+    {"SQLite", "saved progress", "public domain"},
+    {"DejaVu fonts", "letters", "Bitstream Vera licence (free)"},
+};
+
+}  // namespace
+
+void buildCreditsScene(engine::Scene& s) {
+    engine::GameObject& canvas = menukit::canvas(s, "CreditsCanvas");
+    menukit::backdrop(s, canvas, 0.75f);
+    menukit::title(s, canvas, "Title", "CREDITS", 64, {0.5f, 0.0f}, {0, 30}, {800, 80});
+    engine::GameObject& panel = kit::image(s, canvas, "Panel", "ui_panel", {0.5f, 0.0f}, {0, 120}, {1040, 470});
+    kit::text(s, panel, "Game", "DEAD TOWN", 34, {0.5f, 0.0f}, {0, 18}, {960, 44}, TextAnchor::MiddleCenter,
+              {1.0f, 0.82f, 0.35f, 1.0f});
+    kit::text(s, panel, "Team", "Design, code, pictures, sounds and music: the Dead Town team.\n"
+                                "Every picture, sound and song is made by the game's own code.",
+              24, {0.5f, 0.0f}, {0, 66}, {960, 66}, TextAnchor::MiddleCenter);
+    kit::text(s, panel, "MadeWith", "MADE WITH", 26, {0.5f, 0.0f}, {0, 146}, {960, 36}, TextAnchor::MiddleCenter,
+              {1.0f, 0.82f, 0.35f, 1.0f});
+    float y = 190;
+    for (const Library& l : kLibraries) {
+        kit::text(s, panel, l.name, l.name, 24, {0.0f, 0.0f}, {60, y}, {320, 34}, TextAnchor::MiddleLeft);
+        kit::text(s, panel, std::string(l.name) + "Use", l.use, 22, {0.0f, 0.0f}, {390, y}, {240, 34},
+                  TextAnchor::MiddleLeft, {0.8f, 0.8f, 0.8f, 1.0f});
+        kit::text(s, panel, std::string(l.name) + "Licence", l.licence, 22, {0.0f, 0.0f}, {630, y}, {380, 34},
+                  TextAnchor::MiddleLeft, {0.8f, 0.8f, 0.8f, 1.0f});
+        y += 38;
+    }
+    kit::text(s, panel, "Thanks", "Thank you for playing.", 24, {0.5f, 1.0f}, {0, -16}, {960, 34},
+              TextAnchor::MiddleCenter);
+
+    engine::GameObject& backObject = s.createObject("Back");
+    auto& back = backObject.addComponent<BackButton>();
+    back.clickSound = menukit::sound(s, canvas, "Click", "button_click");
+    auto& home = menukit::button(s, canvas, "btnBack", "BACK", {0.5f, 1.0f}, {0, -30}, {260, 80}, 34,
+                                 menukit::Style::Secondary);
+    home.onClick.add(kit::call(back, &BackButton::backHome));
+    auto& scope = menukit::scopeOf(canvas);
+    scope.firstSelected = home;
+    scope.onCancel.add(kit::call(back, &BackButton::backHome));
+    back.animator = menukit::fade(s);
+}

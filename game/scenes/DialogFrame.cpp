@@ -1,0 +1,66 @@
+#include "game/scenes/DialogFrame.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+float popScale(double t, float length) {
+    if (length <= 0.0f || t >= length) return 1.0f;
+    const float u = static_cast<float>(t) / length;
+    // Ease out: quick at first, settling on full size.
+    return 0.9f + 0.1f * (1.0f - (1.0f - u) * (1.0f - u));
+}
+
+}  // namespace
+
+void DialogFrame::onEnable() {
+    openedAt_ = engine().time().realtime();
+    gameObject().setLocalScale({popScale(0.0, popSeconds), popScale(0.0, popSeconds)});
+    auto* input = engine().find<engine::Input>();
+    auto* ui = engine().find<engine::ui::UiSystem>();
+    // A phone has no focus to show: a highlighted button there looks pressed.
+    if (ui && input && input->deviceKind() == engine::DeviceKind::Desktop && defaultButton)
+        ui->setFocus(defaultButton.get());
+}
+
+void DialogFrame::onDisable() {
+    gameObject().setLocalScale({1.0f, 1.0f});
+    auto* ui = engine().find<engine::ui::UiSystem>();
+    if (!ui || !ui->focused()) return;
+    // Focus left on a hidden button would make the next Submit go nowhere visible.
+    for (const engine::GameObject* o = &ui->focused()->gameObject(); o; o = o->parent())
+        if (o == &gameObject()) {
+            ui->setFocus(nullptr);
+            return;
+        }
+}
+
+void DialogFrame::onFrame() {
+    const float s = popScale(engine().time().realtime() - openedAt_, popSeconds);
+    if (gameObject().localScale().x != s) gameObject().setLocalScale({s, s});
+    auto* input = engine().find<engine::Input>();
+    if (cancelButton && input && input->hasAction("Cancel") && input->actionDown("Cancel")) cancelButton->click();
+}
+
+void DialogFrame::draw(engine::Renderer& renderer, const engine::ui::DrawContext& ctx) {
+    engine::Color d = dim;
+    d.a *= ctx.alpha;
+    if (d.a > 0.0f) renderer.fillRect({0.0f, 0.0f}, renderer.outputSize(), d);
+    const engine::Vec2 size = panelSize * ctx.scale;
+    const engine::Vec2 at = ctx.rect.center() - size * 0.5f;
+    const engine::Color c = drawColor(ctx.alpha);
+    if (c.a <= 0.0f) return;
+    if (panel && panel->texture) {
+        engine::DrawOptions o;
+        o.tint = c;
+        renderer.drawTexture(*panel->texture, panel->rect(), at, size, o);
+    } else {
+        renderer.fillRect(at, size, c);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/ObjectRef.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+
+// The look and the keys of every modal dialog, on the dialog's root object (which fills the
+// screen). It dims everything behind the dialog and takes every press there, so nothing
+// behind reacts; it draws the panel centred, pops the dialog in each time it opens (in real
+// time, so a dialog opened at time scale 0 still pops), and on a desktop gives the keyboard
+// and gamepad focus to `defaultButton` (Submit presses it) while "Cancel" presses
+// `cancelButton`. The dialog's own texts and buttons are the root's children, in the order
+// the dialog's component expects them.
+class DialogFrame final : public engine::ui::Graphic {
+public:
+    engine::SpritePtr panel;                                // drawn centred; none: a plain colour
+    engine::Vec2 panelSize{640.0f, 360.0f};                 // canvas units
+    engine::Color dim{0.0f, 0.0f, 0.0f, 0.6f};              // over the whole screen behind the panel
+    float popSeconds = 0.18f;                               // real time from 90 % to full size
+    engine::ComponentRef<engine::ui::Button> defaultButton; // focused on open (desktop only)
+    engine::ComponentRef<engine::ui::Button> cancelButton;  // pressed by "Cancel"; none: ignored
+
+    void onEnable() override;
+    void onDisable() override;
+    void onFrame() override;
+    void draw(engine::Renderer& renderer, const engine::ui::DrawContext& context) override;
+
+private:
+    double openedAt_ = 0.0;
+};

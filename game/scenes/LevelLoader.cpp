@@ -1,0 +1,205 @@
+#include "game/scenes/LevelLoader.h"
+
+#include <filesystem>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/TileMap.h"
+#include "game/content/ContentTable.h"
+#include "game/enemies/EnemyMapClasses.h"
+#include "game/missions/MissionMapClasses.h"
+#include "game/scenes/Layers.h"
+#include "game/world/WorldMapClasses.h"
+#include "game/state/KEY.h"
+
+namespace {
+
+constexpr int kMission4Zombies = 85;
+
+std::string layerPlace(const engine::TiledMap& map, const engine::TiledLayer& l) {
+    return map.path + ": layer " + std::to_string(l.id) + " \"" + l.name + "\"";
+}
+
+}  // namespace
+
+const engine::TiledClassRegistry& LevelLoader::registry() {
+    static const engine::TiledClassRegistry r = [] {
+        engine::TiledClassRegistry reg;
+        // Where the survivor starts: the scaffold's player moves here.
+        reg.add({"player_start", {}, [](engine::TiledObjectBuild& b) -> engine::GameObject* {
+                     engine::GameObject* player = b.scene().findWithTag("Player");
+                     if (player) player->setPosition(b.position());
+                     return player;
+                 }});
+        EnemyMapClasses::add(reg);
+        WorldMapClasses::add(reg);
+        MissionMapClasses::add(reg);
+        return reg;
+    }();
+    return r;
+}
+
+int LevelLoader::missionOf(const std::string& path) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.size() == 8 && stem.rfind("mission", 0) == 0 && stem[7] >= '1' && stem[7] <= '4') return stem[7] - '0';
+    return 0;
+}
+
+std::string LevelLoader::missionPath(int mission) {
+    return std::string(DEADTOWN_ASSET_DIR) + "/levels/mission" + std::to_string(mission) + ".tmj";
+}
+
+std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::vector<std::string>& errors,
+                                                  const engine::TiledFileReader& reader) {
+    const size_t before = errors.size();
+    auto map = engine::loadTiledMap(path, errors, reader);
+    if (!map) return std::nullopt;
+    // The game draws from its own tileset: the map's must list the same tiles in the same order.
+    const auto& tiles = content::tileTable();
+    if (map->tilesets.size() != 1) {
+        errors.push_back(path + ": has " + std::to_string(map->tilesets.size()) +
+                         " tilesets; a mission uses exactly one, the game's tileset.tsj");
+    } else {
+        const engine::TiledTileset& ts = map->tilesets[0];
+        const std::string where = path + ": tileset \"" + ts.source + "\"";
+        if (ts.firstGid != 1) errors.push_back(where + ": must start at id 1");
+        if (ts.tileCount != static_cast<int>(tiles.size())) {
+            errors.push_back(where + ": has " + std::to_string(ts.tileCount) + " tiles, the game " +
+                             std::to_string(tiles.size()) + "; export the tileset again (tools/export_content)");
+        } else {
+            for (int i = 0; i < ts.tileCount; ++i) {
+                const auto* t = ts.tile(i);
+                if (!t || t->type != tiles[i].name) {
+                    errors.push_back(where + ": tile " + std::to_string(i) + " is \"" + (t ? t->type : "") +
+                                     "\", the game's is \"" + tiles[i].name + "\"; export the tileset again");
+                    break;
+                }
+                const engine::TiledProperty* solid = t->properties.find("solid");
+                if (!solid || solid->type != engine::TiledProperty::Type::Bool)
+                    errors.push_back(where + ": tile " + std::to_string(i) + " has no bool property \"solid\"");
+            }
+        }
+    }
+    if (!map->tilesets.empty() && (map->tileWidth != map->tilesets.front().tileWidth || map->tileHeight != map->tilesets.front().tileHeight))
+        errors.push_back(path + ": map tiles of " + std::to_string(map->tileWidth) + " x " +
+                         std::to_string(map->tileHeight) + " pixels do not match the tileset's");
+    // Layer properties the game knows.
+    for (const auto& l : map->layers) {
+        for (const auto& p : l.properties.items) {
+            if (l.kind == engine::TiledLayer::Kind::Tiles && p.name == "lowBarrier") {
+                if (p.type != engine::TiledProperty::Type::Bool)
+                    errors.push_back(layerPlace(*map, l) + ": property \"lowBarrier\" must be a bool");
+            } else {
+                errors.push_back(layerPlace(*map, l) + ": has the property \"" + p.name +
+                                 "\", which the game does not know (tile layers take \"lowBarrier\")");
+            }
+        }
+    }
+    if (!map->properties.empty())
+        errors.push_back(path + ": the map has custom properties; the game takes none");
+    engine::checkTiledObjects(*map, registry(), errors);
+    checkRules(*map, missionOf(path), errors);
+    if (errors.size() != before) return std::nullopt;
+    return map;
+}
+
+void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vector<std::string>& errors) {
+    int starts = 0, zombies = 0;
+    std::vector<const engine::TiledObject*> finishes, controllers;
+    for (const auto& l : map.layers)
+        for (const auto& o : l.objects) {
+            if (o.type == "player_start") ++starts;
+            if (o.type == "zombie") ++zombies;
+            if (o.type == "finish_zone") finishes.push_back(&o);
+            if (o.type == "mission_controller") controllers.push_back(&o);
+        }
+    if (starts != 1)
+        errors.push_back(map.path + ": has " + std::to_string(starts) + " player_start objects; a map needs exactly one");
+    if (controllers.size() > 1) errors.push_back(map.path + ": has more than one mission_controller");
+    auto target = [](const engine::TiledObject& o, const char* name) {
+        const engine::TiledProperty* p = o.properties.find(name);
+        return p ? static_cast<int>(p->integer) : 0;
+    };
+    auto tooMany = [&](const engine::TiledObject& o, const char* name) {
+        const int t = target(o, name);
+        if (t > zombies)
+            errors.push_back(engine::tiledObjectPlace(map, o) + ": \"" + name + "\" asks for " + std::to_string(t) +
+                             " kills, but the map places only " + std::to_string(zombies) + " zombies");
+    };
+    for (auto* f : finishes) tooMany(*f, "killZombies");
+    for (auto* c : controllers) tooMany(*c, "quest");
+    if (mission == 1) {
+        if (controllers.empty()) errors.push_back(map.path + ": mission 1 needs a mission_controller");
+        if (finishes.empty()) errors.push_back(map.path + ": mission 1 needs a finish_zone");
+        for (auto* c : controllers)
+            for (auto* f : finishes)
+                if (target(*c, "quest") != target(*f, "killZombies"))
+                    errors.push_back(engine::tiledObjectPlace(map, *c) + ": \"quest\" is " +
+                                     std::to_string(target(*c, "quest")) + ", but the finish zone (object " +
+                                     std::to_string(f->id) + ") asks for " + std::to_string(target(*f, "killZombies")) +
+                                     "; in mission 1 they must be equal");
+    }
+    if (mission == 4 && zombies < kMission4Zombies)
+        errors.push_back(map.path + ": mission 4 places " + std::to_string(zombies) + " zombies; it needs at least " +
+                         std::to_string(kMission4Zombies));
+}
+
+std::vector<LevelLoader::Rect> LevelLoader::mergeSolid(int width, int height, const std::vector<bool>& solid) {
+    std::vector<Rect> out;
+    std::vector<bool> used(solid.size(), false);
+    auto at = [&](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!solid[at(x, y)] || used[at(x, y)]) continue;
+            int w = 1;
+            while (x + w < width && solid[at(x + w, y)] && !used[at(x + w, y)]) ++w;
+            int h = 1;
+            for (bool grow = true; grow && y + h < height;) {
+                for (int k = 0; k < w; ++k)
+                    if (!solid[at(x + k, y + h)] || used[at(x + k, y + h)]) grow = false;
+                if (grow) ++h;
+            }
+            for (int dy = 0; dy < h; ++dy)
+                for (int k = 0; k < w; ++k) used[at(x + k, y + dy)] = true;
+            out.push_back({x, y, w, h});
+        }
+    return out;
+}
+
+bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vector<std::string>& errors) {
+    const engine::TiledTileset& ts = map.tilesets.front();
+    engine::GameObject& level = s.createObject("Level");
+    int order = 0;
+    for (const auto& l : map.layers) {
+        if (l.kind != engine::TiledLayer::Kind::Tiles) continue;
+        std::vector<uint32_t> ids(l.gids.size());
+        std::vector<bool> solid(l.gids.size(), false);
+        for (size_t i = 0; i < l.gids.size(); ++i) {
+            const uint32_t g = l.gids[i];
+            int local = 0;
+            if (!map.tilesetFor(g, &local)) continue;
+            ids[i] = static_cast<uint32_t>(local + 1) | (g & (engine::TileMap::kFlipX | engine::TileMap::kFlipY));
+            const auto* t = ts.tile(local);
+            const auto* p = t ? t->properties.find("solid") : nullptr;
+            solid[i] = p && p->integer != 0;
+        }
+        engine::GameObject& layerObject = s.createObject(l.name.empty() ? "Tiles" : l.name, &level);
+        layerObject.setPosition({static_cast<float>(l.offsetX / map.tileWidth), static_cast<float>(-l.offsetY / map.tileHeight)});
+        if (l.visible) {
+            auto& tm = layerObject.addComponent<engine::TileMap>();
+            tm.tileset = content::Library::shared().tileset();
+            tm.setTiles(l.width, l.height, std::move(ids));
+            tm.sortingLayer = -2;
+            tm.sortingOrder = order++;
+            tm.color.a = static_cast<float>(l.opacity);
+        }
+        const engine::TiledProperty* low = l.properties.find("lowBarrier");
+        const bool barrier = low && low->integer != 0;
+        for (const Rect& r : mergeSolid(l.width, l.height, solid)) {
+            engine::GameObject& w = s.createObject(barrier ? "Barrier" : "Wall", &layerObject);
+            w.setLayer(barrier ? Layers::PassThrough : Layers::Default);
+            w.setLocalPosition({r.x + r.w / 2.0f, -(r.y + r.h / 2.0f)});
+            w.addComponent<engine::Collider>().setBox({static_cast<float>(r.w), static_cast<float>(r.h)});
+        }
+    }
+    return engine::buildTiledObjects(s, map, registry(), errors);
+}

@@ -1,0 +1,89 @@
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/MusicBGList.h"
+#include "game/audio/SliderController.h"
+#include "game/audio/VolumeSetting.h"
+#include "game/content/ContentTable.h"
+#include "game/menus/MainMenuScript.h"
+#include "game/scenes/MenuKit.h"
+#include "game/scenes/MenuScenes.h"
+#include "game/scenes/SceneKit.h"
+#include "game/state/SaveLoadManager.h"
+
+namespace {
+
+// One switch of the settings dialog: an icon, its name and an ON/OFF button.
+engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
+                              const std::string& icon, const std::string& label, float y) {
+    menukit::iconLabel(s, panel, name + "Row", icon, label, 30, {0.0f, 0.0f}, {50, y}, {330, 56});
+    return menukit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
+}
+
+}  // namespace
+
+void addVolumeRow(engine::Scene& s, engine::GameObject& panel, float y) {
+    menukit::iconLabel(s, panel, "VolumeRow", "icon_music", "VOLUME", 30, {0.0f, 0.0f}, {50, y}, {200, 56});
+    auto& slider = menukit::slider(s, panel, "VolumeSlider", {1.0f, 0.0f}, {-130, y + 18}, {230, 24});
+    auto& readout = kit::text(s, panel, "VolumeReadout", "", 26, {1.0f, 0.0f}, {-40, y + 8}, {84, 40},
+                              engine::ui::TextAnchor::MiddleRight);
+    auto& volume = slider.gameObject().addComponent<VolumeSetting>();
+    volume.slider = slider;
+    slider.gameObject().addComponent<SliderController>().indicator = readout;
+    slider.onValueChanged.add([ref = engine::ComponentRef<VolumeSetting>(volume)](float) {
+        if (auto* v = ref.get()) v->onValueChange();
+    });
+}
+
+void buildMainMenuScene(engine::Scene& s) {
+    auto& assets = content::Library::shared();
+    // The menu writes the first-run settings before the lasting state is read, so the
+    // shooting effect the store now holds is the one the record takes.
+    engine::GameObject& root = s.createObject("MainMenu");
+    auto& menu = root.addComponent<MainMenuScript>();
+    s.createObject("SaveLoad").addComponent<SaveLoadManager>();
+
+    engine::GameObject& bgMusic = s.createObject("BGMusic");
+    auto& source = bgMusic.addComponent<engine::AudioSource>();
+    auto& music = bgMusic.addComponent<MusicBGList>();
+    music.myMusic = source;
+    music.songList.clear();
+    for (const std::string& song : content::songNames()) music.songList.push_back(assets.sound(song));
+
+    engine::GameObject& canvas = menukit::canvas(s, "MenuCanvas");
+    menukit::backdrop(s, canvas, 0.0f);
+    menukit::title(s, canvas, "Title", "DEAD TOWN", 120, {0.5f, 0.0f}, {0, 70}, {1000, 140});
+    kit::text(s, canvas, "Tagline", "The dead walk the streets. Someone has to clear them.", 28, {0.5f, 0.0f},
+              {0, 210}, {1000, 40}, engine::ui::TextAnchor::MiddleCenter, {0.92f, 0.88f, 0.8f, 1.0f});
+    menu.clickSound = menukit::sound(s, canvas, "Click", "button_click");
+
+    engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 90}, {420, 330});
+    auto& play = menukit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 96}, 44);
+    auto& settings = menukit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 118}, {360, 80}, 34,
+                                     menukit::Style::Secondary);
+    auto& credits = menukit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 218}, {360, 80}, 34,
+                                    menukit::Style::Secondary);
+    play.onClick.add(kit::call(menu, &MainMenuScript::play));
+    settings.onClick.add(kit::call(menu, &MainMenuScript::setting));
+    credits.onClick.add(kit::call(menu, &MainMenuScript::credit));
+    menukit::scopeOf(gameMenu).firstSelected = play;
+
+    engine::GameObject& dialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
+    engine::GameObject& panel = *dialog.child(0);
+    auto& musicSwitch = switchRow(s, panel, "btnBG_Music", "icon_music", "MUSIC", 100);
+    auto& shakeSwitch = switchRow(s, panel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
+    addVolumeRow(s, panel, 262);
+    auto& close = menukit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
+                                  menukit::Style::Secondary);
+    musicSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_BG_MusicSetting));
+    shakeSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_ShootEffectSetting));
+    close.onClick.add(kit::call(menu, &MainMenuScript::hideSettingDialog));
+    auto& dialogScope = menukit::scopeOf(dialog);
+    dialogScope.firstSelected = musicSwitch;
+    dialogScope.onCancel.add(kit::call(menu, &MainMenuScript::hideSettingDialog));
+
+    menu.gameMenu = gameMenu.ref();
+    menu.settingDialog = dialog.ref();
+    menu.btnBG_Music = menukit::captionOf(musicSwitch);
+    menu.btnShootEffect = menukit::captionOf(shakeSwitch);
+    menu.animator = menukit::fade(s);
+}

@@ -1,0 +1,180 @@
+#include "game/scenes/MenuKit.h"
+
+#include "engine/render/AnimatorController.h"
+#include "engine/render/FontCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/ContentTable.h"
+#include "game/menus/FocusFrame.h"
+#include "game/scenes/SceneKit.h"
+
+namespace menukit {
+
+namespace {
+
+const engine::Color kInk{0.07f, 0.06f, 0.05f, 1.0f};
+
+}  // namespace
+
+engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder) {
+    engine::GameObject& o = s.createObject(name);
+    o.addComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
+    return o;
+}
+
+void backdrop(engine::Scene& s, engine::GameObject& parent, float shade) {
+    engine::GameObject& base = kit::rect(s, parent, "Backdrop", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    base.getComponent<engine::ui::RectTransform>()->stretch();
+    base.addComponent<engine::ui::Image>().color = {0.04f, 0.04f, 0.07f, 1.0f};
+    engine::GameObject& picture = kit::image(s, base, "Picture", "menu_backdrop", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    picture.getComponent<engine::ui::RectTransform>()->stretch();
+    if (shade > 0.0f) {
+        engine::GameObject& dim = kit::rect(s, base, "Shade", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        dim.getComponent<engine::ui::RectTransform>()->stretch();
+        dim.addComponent<engine::ui::Image>().color = {0.02f, 0.02f, 0.04f, shade};
+    }
+}
+
+engine::ui::Text& title(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& text,
+                        int fontSize, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color color) {
+    const float drop = static_cast<float>(fontSize) / 18.0f;
+    kit::text(s, parent, name + "Shadow", text, fontSize, anchor, {position.x + drop, position.y + drop}, size,
+              engine::ui::TextAnchor::MiddleCenter, {0, 0, 0, 0.8f});
+    auto& shadow = *parent.child(parent.childCount() - 1)->getComponent<engine::ui::Text>();
+    shadow.setFont(engine::FontCache::kSansBold);
+    auto& t = kit::text(s, parent, name, text, fontSize, anchor, position, size, engine::ui::TextAnchor::MiddleCenter, color);
+    t.setFont(engine::FontCache::kSansBold);
+    return t;
+}
+
+void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size) {
+    // Four bars of plain colour, so the ring keeps its width on a widget of any shape.
+    const float gap = 7.0f, width = 5.0f;
+    const engine::Vec2 outer{size.x + 2 * (gap + width), size.y + 2 * (gap + width)};
+    engine::GameObject& ring = kit::rect(s, object, object.name() + "Focus", {0.5f, 0.5f}, {0, 0}, outer);
+    const engine::Color light{1.0f, 0.95f, 0.6f, 1.0f};
+    struct Bar {
+        engine::Vec2 anchor, size;
+    };
+    for (const Bar& b : {Bar{{0.5f, 0.0f}, {outer.x, width}}, Bar{{0.5f, 1.0f}, {outer.x, width}},
+                         Bar{{0.0f, 0.5f}, {width, outer.y}}, Bar{{1.0f, 0.5f}, {width, outer.y}}}) {
+        auto& bar = kit::image(s, ring, "Bar", "", b.anchor, {0, 0}, b.size, light);
+        bar.getComponent<engine::ui::Image>()->raycastTarget = false;
+    }
+    ring.setActive(false);
+    auto& f = object.addComponent<FocusFrame>();
+    f.widget = widget;
+    f.frame = ring.ref();
+}
+
+engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& caption, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           int fontSize, Style style) {
+    engine::GameObject& o = kit::image(s, parent, name, style == Style::Primary ? "ui_button" : "ui_button_secondary",
+                                       anchor, position, size);
+    auto& b = o.addComponent<engine::ui::Button>();
+    b.targetGraphic = o.getComponent<engine::ui::Image>();
+    kit::text(s, o, name + "Caption", caption, fontSize, {0.5f, 0.5f}, {0, -2}, size,
+              engine::ui::TextAnchor::MiddleCenter, style == Style::Primary ? kInk : engine::Color::white());
+    focusRing(s, o, b, size);
+    return b;
+}
+
+engine::ui::Text& captionOf(engine::ui::Button& button) {
+    return *button.gameObject().child(0)->getComponent<engine::ui::Text>();
+}
+
+engine::AudioSource& sound(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& clip, float volume) {
+    engine::GameObject& o = s.createObject(name, &parent);
+    auto& a = o.addComponent<engine::AudioSource>(content::Library::shared().sound(clip), volume);
+    a.ignoreListenerPause = true;
+    return a;
+}
+
+engine::Animator& fade(engine::Scene& s) {
+    static const engine::AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("Transition");
+        auto enter = std::make_shared<engine::AnimationClip>();
+        enter->name = "Enter";
+        enter->addCurve(engine::AnimatedProperty::Alpha, {{0.0f, 1.0f}, {0.35f, 0.0f}});
+        auto out = std::make_shared<engine::AnimationClip>();
+        out->name = "FadeIn";
+        out->addCurve(engine::AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.45f, 1.0f}});
+        c->addState("Enter", enter, false);
+        const int fadeIn = c->addState("FadeIn", out, false);
+        c->addAnyStateTransition(fadeIn, "FadeIn");
+        return c;
+    }();
+    engine::GameObject& top = canvas(s, "Transition", 100);
+    engine::GameObject& cover = kit::rect(s, top, "Cover", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    cover.getComponent<engine::ui::RectTransform>()->stretch(-4.0f);
+    auto& img = cover.addComponent<engine::ui::Image>();
+    img.color = {0, 0, 0, 1};
+    img.raycastTarget = false;
+    auto& animator = cover.addComponent<engine::Animator>(controller);
+    // Real time: the cover must clear even in a scene entered with the time stopped.
+    animator.unscaledTime = true;
+    return animator;
+}
+
+engine::ui::FocusScope& scopeOf(engine::GameObject& object) {
+    if (auto* f = object.getComponent<engine::ui::FocusScope>()) return *f;
+    return object.addComponent<engine::ui::FocusScope>();
+}
+
+engine::GameObject& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& heading, engine::Vec2 size) {
+    engine::GameObject& cover = kit::rect(s, parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    cover.getComponent<engine::ui::RectTransform>()->stretch(-4.0f);
+    cover.addComponent<engine::ui::Image>().color = {0.0f, 0.0f, 0.02f, 0.62f};
+    engine::GameObject& panel = kit::image(s, cover, name + "Panel", "ui_panel", {0.5f, 0.5f}, {0, 0}, size);
+    kit::text(s, panel, name + "Heading", heading, 34, {0.5f, 0.0f}, {0, 30}, {size.x - 40, 48},
+              engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f});
+    scopeOf(cover);
+    return cover;
+}
+
+engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject& o = kit::image(s, parent, name, "ui_slider_track", anchor, position, size);
+    auto& slider = o.addComponent<engine::ui::Slider>();
+    engine::GameObject& fillArea = kit::rect(s, o, name + "FillArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    fillArea.getComponent<engine::ui::RectTransform>()->stretch(6.0f);
+    engine::GameObject& fill = kit::rect(s, fillArea, name + "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* fillRect = fill.getComponent<engine::ui::RectTransform>();
+    fillRect->anchorMin = {0, 0};
+    fillRect->anchorMax = {1, 1};
+    fillRect->sizeDelta = {0, 0};
+    auto& fillImage = fill.addComponent<engine::ui::Image>();
+    fillImage.color = {0.9f, 0.62f, 0.0f, 1.0f};
+    fillImage.raycastTarget = false;
+    engine::GameObject& knob = kit::image(s, o, name + "Knob", "ui_slider_knob", {0.5f, 0.5f}, {0, 0},
+                                          {size.y * 1.5f, size.y * 1.5f});
+    knob.getComponent<engine::ui::Image>()->raycastTarget = false;
+    slider.fillRect = fillRect;
+    slider.handleRect = knob.getComponent<engine::ui::RectTransform>();
+    slider.targetGraphic = o.getComponent<engine::ui::Image>();
+    slider.setMinValue(0.0f);
+    slider.setMaxValue(100.0f);
+    focusRing(s, o, slider, {size.x + 24.0f, size.y + 24.0f});
+    return slider;
+}
+
+engine::GameObject& iconLabel(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                              const std::string& icon, const std::string& text, int fontSize, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject& row = kit::rect(s, parent, name, anchor, position, size);
+    float x = 0.0f;
+    if (!icon.empty()) {
+        auto& i = kit::image(s, row, name + "Icon", icon, {0.0f, 0.5f}, {0, 0}, {size.y, size.y});
+        i.getComponent<engine::ui::Image>()->preserveAspect = true;
+        i.getComponent<engine::ui::Image>()->raycastTarget = false;
+        x = size.y * 1.2f;
+    }
+    kit::text(s, row, name + "Text", text, fontSize, {0.0f, 0.5f}, {x, 0}, {size.x - x, size.y},
+              engine::ui::TextAnchor::MiddleLeft);
+    return row;
+}
+
+}  // namespace menukit

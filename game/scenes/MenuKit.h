@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+
+// The parts the menu scenes are built from: large buttons with a focus ring, dialogs that
+// dim what lies behind them, the fade of a scene transition, a volume slider. Laid out in
+// canvas units against the 1280 × 720 reference.
+namespace menukit {
+
+enum class Style { Primary, Secondary };
+
+// A root interface canvas; higher `sortingOrder` draws on top.
+engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder = 0);
+// The title screen's picture over the whole screen, darkened by `shade` (0 to 1).
+void backdrop(engine::Scene& s, engine::GameObject& parent, float shade = 0.0f);
+// A large text with a drop shadow.
+engine::ui::Text& title(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& text,
+                        int fontSize, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                        engine::Color color = {1.0f, 0.82f, 0.35f, 1.0f});
+// A button with a caption (its child 0 holds the caption's Text) and a focus ring.
+engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& caption, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           int fontSize = 34, Style style = Style::Primary);
+// The caption of a button made above.
+engine::ui::Text& captionOf(engine::ui::Button& button);
+// A ring shown around `widget` (on `object`) while it is focused or under the mouse.
+void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size);
+// The click of the menus; it plays through the global sound pause.
+engine::AudioSource& sound(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& clip, float volume = 1.0f);
+// The transition overlay: a black cover over everything that fades out as the scene starts
+// and back in on "FadeIn". Its Animator is the one the leaving components trigger.
+engine::Animator& fade(engine::Scene& s);
+// A dialog: a dimmed cover over the whole screen that takes every pointer, with a panel of
+// `size` in its middle (child 0 of the returned object) titled `heading`. Its FocusScope
+// keeps the keys inside it; `onCancel` is what Escape or gamepad B do there.
+engine::GameObject& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& heading, engine::Vec2 size);
+engine::ui::FocusScope& scopeOf(engine::GameObject& object);
+// A horizontal slider 0 to 100 with a fill and a knob.
+engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 position, engine::Vec2 size);
+// A row with a label on the left: an icon (may be empty) and a text.
+engine::GameObject& iconLabel(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                              const std::string& icon, const std::string& text, int fontSize, engine::Vec2 anchor,
+                              engine::Vec2 position, engine::Vec2 size);
+
+}  // namespace menukit

@@ -1,0 +1,147 @@
+#include "game/scenes/MissionHud.h"
+
+#include <memory>
+
+#include "engine/render/AnimatorController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/CountDownScript.h"
+#include "game/hud/NotificationScript.h"
+#include "game/hud/OnScreenControls.h"
+#include "game/player/Gun.h"
+#include "game/player/PlayerController.h"
+#include "game/scenes/MenuScenes.h"
+#include "game/scenes/SceneKit.h"
+
+namespace {
+
+using engine::AnimatedProperty;
+using engine::AnimationClip;
+using engine::AnimatorController;
+
+engine::AnimationClipPtr clip(AnimationClip c) { return std::make_shared<const AnimationClip>(std::move(c)); }
+
+// The fade overlay: clear, a dim behind a dialog ("ShowMenu" in, "HideMenu" out) and black
+// before a scene change ("FadeIn").
+engine::AnimatorControllerPtr fadeAnimations() {
+    static const auto controller = [] {
+        auto c = std::make_shared<AnimatorController>("fade");
+        AnimationClip clear{"Clear"};
+        clear.addCurve(AnimatedProperty::Alpha, {{0, 0}});
+        AnimationClip dim{"Dim"};
+        dim.addCurve(AnimatedProperty::Alpha, {{0, 0}, {0.3f, 0.65f}});
+        AnimationClip undim{"Undim"};
+        undim.addCurve(AnimatedProperty::Alpha, {{0, 0.65f}, {0.3f, 0}});
+        AnimationClip black{"Black"};
+        black.addCurve(AnimatedProperty::Alpha, {{0, 0}, {0.45f, 1}});
+        c->addState("Clear", clip(clear), false);
+        const int dimState = c->addState("Dim", clip(dim), false);
+        const int undimState = c->addState("Undim", clip(undim), false);
+        const int blackState = c->addState("Black", clip(black), false);
+        c->addAnyStateTransition(dimState, "ShowMenu");
+        c->addAnyStateTransition(undimState, "HideMenu");
+        c->addAnyStateTransition(blackState, "FadeIn");
+        return engine::AnimatorControllerPtr(c);
+    }();
+    return controller;
+}
+
+// A label that pops up: grows from `from` of its size to full and fades in, on `trigger`.
+engine::AnimatorControllerPtr popAnimations(const char* trigger, float from, float seconds) {
+    auto c = std::make_shared<AnimatorController>(trigger);
+    AnimationClip rest{"Rest"};
+    AnimationClip pop{"Pop"};
+    pop.addCurve(AnimatedProperty::ScaleX, {{0, from}, {seconds, 1}})
+        .addCurve(AnimatedProperty::ScaleY, {{0, from}, {seconds, 1}})
+        .addCurve(AnimatedProperty::Alpha, {{0, 0}, {seconds * 0.6f, 1}});
+    c->addState("Rest", clip(rest));
+    const int popState = c->addState("Pop", clip(pop), false);
+    c->addAnyStateTransition(popState, trigger, true);
+    return c;
+}
+
+}  // namespace
+
+MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
+    using engine::ui::TextAnchor;
+    MissionHud hud;
+    auto* gun = player.child(0)->getComponent<Gun>();
+    auto* pc = player.getComponent<PlayerController>();
+
+    engine::GameObject& canvas = s.createObject("HUD");
+    canvas.addComponent<engine::ui::Canvas>();
+    hud.canvas = &canvas;
+
+    // Top right: the ammunition; the corner itself is left for the pause button.
+    engine::GameObject& ammo = kit::image(s, canvas, "AmmoPanel", "ui_panel", {1, 0}, {-116, 20}, {230, 60});
+    kit::image(s, ammo, "AmmoIcon", "icon_ammo", {0, 0.5f}, {12, 0}, {38, 38});
+    hud.ammoText = &kit::text(s, ammo, "AmmoText", "", 28, {1, 0.5f}, {-14, 0}, {170, 52}, TextAnchor::MiddleRight);
+    gun->ammoText = *hud.ammoText;
+
+    // The notification line, under the readouts where the eye goes between fights.
+    engine::GameObject& note = kit::rect(s, canvas, "Notification", {0.5f, 0}, {0, 124}, {760, 48});
+    note.setTag("notification");
+    auto& noteText = note.addComponent<engine::ui::Text>();
+    noteText.fontSize = 32;
+    noteText.alignment = TextAnchor::MiddleCenter;
+    noteText.color = {1.0f, 0.9f, 0.45f, 1.0f};
+    noteText.raycastTarget = false;
+    note.addComponent<engine::Animator>(popAnimations("Show", 0.7f, 0.2f));
+    hud.notification = &note.addComponent<NotificationScript>();
+
+    // The countdown, big in the middle, above the survivor's head.
+    engine::GameObject& count = kit::rect(s, canvas, "CountDown", {0.5f, 0.5f}, {0, -130}, {240, 200});
+    count.setTag("count_down");
+    auto& countText = count.addComponent<engine::ui::Text>();
+    countText.fontSize = 150;
+    countText.alignment = TextAnchor::MiddleCenter;
+    countText.setFont(engine::FontCache::kSansBold);
+    countText.raycastTarget = false;
+    count.addComponent<engine::Animator>(popAnimations("Start", 1.8f, 0.3f));
+    hud.countDown = &count.addComponent<CountDownScript>();
+
+    // The on-screen controls: joystick bottom left, the three buttons bottom right, clear of
+    // each other so a thumb on one never touches another.
+    engine::GameObject& controls = s.createObject("Controls", &canvas);
+    controls.setTag("GameController");
+    controls.addComponent<engine::ui::RectTransform>().stretch();
+    hud.controls = &controls;
+    // Child 0 must be the joystick.
+    engine::GameObject& base = kit::image(s, controls, "Joystick", "ui_joystick_base", {0, 1}, {60, -50}, {230, 230});
+    auto& stick = base.addComponent<engine::ui::Joystick>();
+    engine::GameObject& handle = kit::image(s, base, "Handle", "ui_joystick_handle", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    handle.getComponent<engine::ui::Image>()->raycastTarget = false;
+    stick.handle = handle.getComponent<engine::ui::RectTransform>();
+    stick.deadZone = 0.1f;
+
+    auto& fire = kit::iconButton(s, controls, "btnFire", "icon_fire", {1, 1}, {-60, -60}, 170);
+    fire.onClick.add(kit::call(*gun, &Gun::FireBullet));
+    auto& change = kit::iconButton(s, controls, "btnChangeGun", "icon_gun_change", {1, 1}, {-250, -40}, 110);
+    change.onClick.add(kit::call(*pc, &PlayerController::changeGun));
+    auto& bomb = kit::iconButton(s, controls, "btnBomb", "icon_grenade", {1, 1}, {-80, -250}, 110);
+    bomb.onClick.add(kit::call(*gun, &Gun::thrownBomb));
+
+    auto& keys = controls.addComponent<OnScreenControls>();
+    keys.gun = *gun;
+    keys.player = *pc;
+    keys.helpLine = kit::text(s, canvas, "KeysHelp",
+                              "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G", 20,
+                              {0.5f, 1}, {0, -12}, {900, 30}, TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
+
+    // Above the HUD: the fade overlay, then the dialogs in the order they are made.
+    engine::GameObject& dialogs = s.createObject("Dialogs");
+    dialogs.addComponent<engine::ui::Canvas>().sortingOrder = 10;
+    hud.dialogs = &dialogs;
+    engine::GameObject& fade = kit::image(s, dialogs, "Fade", "", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0});
+    fade.getComponent<engine::ui::RectTransform>()->stretch();
+    fade.getComponent<engine::ui::Image>()->raycastTarget = false;
+    fade.setTag("fade_animation");
+    auto& fader = fade.addComponent<engine::Animator>(fadeAnimations());
+    // A fade asked for while the game is paused still happens.
+    fader.unscaledTime = true;
+    hud.fade = &fade;
+    // The pause button takes the corner; the whole HUD stops taking input while paused.
+    addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());
+    return hud;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Graphic.h"
+
+class CountDownScript;
+class DialogFrame;
+class NotificationScript;
+
+// What buildMissionHud made, for the scene builder to link further (a mission's own dialogs
+// go under `dialogs`, above the fade and the readouts).
+struct MissionHud {
+    engine::GameObject* canvas = nullptr;        // the readouts and controls
+    engine::GameObject* controls = nullptr;      // tag "GameController", joystick on child 0
+    engine::ui::Text* ammoText = nullptr;
+    NotificationScript* notification = nullptr;  // tag "notification"
+    CountDownScript* countDown = nullptr;        // tag "count_down"
+    engine::GameObject* dialogs = nullptr;       // a canvas above the HUD, for modal dialogs
+    engine::GameObject* fade = nullptr;          // tag "fade_animation": "ShowMenu", "HideMenu", "FadeIn"
+};
+
+// The in-mission interface every mission scene has, laid out for a phone held sideways:
+// readouts along the top, the joystick bottom left, fire, gun change and grenade bottom
+// right, the notification line under the readouts, the countdown in the middle, the fade
+// overlay and the dialogs above them all. `player` is the survivor (its gun on child 0); its
+// fire, gun-change and grenade controls are bound here.
+MissionHud buildMissionHud(engine::Scene& scene, engine::GameObject& player);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+// A mission scene: the scaffold, then the world of the mission's map. A map that cannot be
+// read or built leaves the scene empty but for the lasting state, records its errors (see
+// lastErrors) and asks for the main menu, which shows them.
+class MissionScene {
+public:
+    MissionScene() = delete;
+
+    // Builds mission `mission` (1 to 4) from its map in assets/levels.
+    static void build(engine::Scene& scene, int mission);
+    // Builds any map file as a mission scene; false (with errors recorded) when it fails.
+    static bool buildFromFile(engine::Scene& scene, const std::string& path);
+
+    // The errors of the last map that failed, until takeErrors reads them.
+    static const std::vector<std::string>& lastErrors();
+    static std::vector<std::string> takeErrors();
+};

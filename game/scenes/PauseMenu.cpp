@@ -1,0 +1,106 @@
+#include "engine/render/AnimatorController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/PauseDialogScript.h"
+#include "game/scenes/MenuKit.h"
+#include "game/scenes/MenuScenes.h"
+#include "game/scenes/SceneKit.h"
+#include "game/state/ModalDialogs.h"
+
+namespace {
+
+engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
+                              const std::string& icon, const std::string& label, float y) {
+    menukit::iconLabel(s, panel, name + "Row", icon, label, 30, {0.0f, 0.0f}, {50, y}, {330, 56});
+    return menukit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
+}
+
+// "ShowMenu" and "HideMenu" of the pause dialog: its panel pops up, in real time, since the
+// game's time stops while it shows.
+engine::AnimatorControllerPtr popUp() {
+    static const engine::AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("PauseDialog");
+        auto show = std::make_shared<engine::AnimationClip>();
+        show->name = "ShowMenu";
+        for (auto axis : {engine::AnimatedProperty::ScaleX, engine::AnimatedProperty::ScaleY})
+            show->addCurve(axis, {{0.0f, 0.8f}, {0.15f, 1.05f}, {0.25f, 1.0f}}, "PauseDialogPanel");
+        auto hide = std::make_shared<engine::AnimationClip>();
+        hide->name = "HideMenu";
+        for (auto axis : {engine::AnimatedProperty::ScaleX, engine::AnimatedProperty::ScaleY})
+            hide->addCurve(axis, {{0.0f, 1.0f}}, "PauseDialogPanel");
+        const int hidden = c->addState("HideMenu", hide, false);
+        const int shown = c->addState("ShowMenu", show, false);
+        c->addAnyStateTransition(shown, "ShowMenu");
+        c->addAnyStateTransition(hidden, "HideMenu");
+        return c;
+    }();
+    return controller;
+}
+
+}  // namespace
+
+void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasGroup& behind, engine::Vec2 anchor,
+                  engine::Vec2 position) {
+    engine::GameObject& root = s.createObject("PauseMenu");
+    auto& pause = root.addComponent<PauseDialogScript>();
+    pause.canvasGroup = behind;
+
+    auto& btnPause = kit::iconButton(s, hud, "btnPause", "icon_pause", anchor, position, 84);
+    btnPause.onClick.add(kit::call(pause, &PauseDialogScript::showDialog));
+    // Escape or Start pauses too, but only where the button could be pressed: not while the
+    // quest or death dialog holds the mission, nor while already paused.
+    auto& hudScope = menukit::scopeOf(hud);
+    hudScope.navigate = false;
+    hudScope.onCancel.add([button = engine::ComponentRef<engine::ui::Button>(btnPause)] {
+        engine::ui::Button* b = button.get();
+        if (b && b->isInteractable() && !ModalDialogs::anyOpen()) b->click();
+    });
+
+    engine::GameObject& canvas = menukit::canvas(s, "PauseCanvas", 20);
+    pause.clickSound = menukit::sound(s, canvas, "Click", "button_click");
+
+    engine::GameObject& dialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 420});
+    engine::GameObject& panel = *dialog.child(0);
+    auto& resume = menukit::button(s, panel, "btnResume", "RESUME", {0.5f, 0.0f}, {0, 100}, {340, 80}, 36);
+    auto& settings = menukit::button(s, panel, "btnSettings", "SETTINGS", {0.5f, 0.0f}, {0, 196}, {340, 74}, 32,
+                                     menukit::Style::Secondary);
+    auto& exit = menukit::button(s, panel, "btnExit", "LEAVE MISSION", {0.5f, 0.0f}, {0, 286}, {340, 74}, 32,
+                                 menukit::Style::Secondary);
+    resume.onClick.add(kit::call(pause, &PauseDialogScript::resume));
+    settings.onClick.add(kit::call(pause, &PauseDialogScript::showSettingDialog));
+    exit.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirm));
+    menukit::scopeOf(dialog).firstSelected = resume;
+    menukit::scopeOf(dialog).onCancel.add(kit::call(pause, &PauseDialogScript::resume));
+    auto& show = dialog.addComponent<engine::Animator>(popUp());
+    show.unscaledTime = true;
+    pause.animator = show;
+    pause.pauseDialog = dialog.ref();
+
+    engine::GameObject& settingDialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
+    engine::GameObject& settingPanel = *settingDialog.child(0);
+    auto& musicSwitch = switchRow(s, settingPanel, "btnBG_Music", "icon_music", "MUSIC", 100);
+    auto& shakeSwitch = switchRow(s, settingPanel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
+    addVolumeRow(s, settingPanel, 262);
+    auto& close = menukit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
+                                  menukit::Style::Secondary);
+    musicSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_BG_MusicSetting));
+    shakeSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_ShootEffectSetting));
+    close.onClick.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
+    menukit::scopeOf(settingDialog).firstSelected = musicSwitch;
+    menukit::scopeOf(settingDialog).onCancel.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
+    pause.settingDialog = settingDialog.ref();
+    pause.btnBG_Music = menukit::captionOf(musicSwitch);
+    pause.btnShootEffect = menukit::captionOf(shakeSwitch);
+
+    engine::GameObject& confirm = menukit::dialog(s, canvas, "ConfirmDialog", "LEAVE THE MISSION?", {560, 300});
+    kit::text(s, *confirm.child(0), "Message", "What you gained here is kept.", 26, {0.5f, 0.0f}, {0, 100},
+              {500, 60});
+    auto& yes = menukit::button(s, *confirm.child(0), "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
+    auto& no = menukit::button(s, *confirm.child(0), "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+                               menukit::Style::Secondary);
+    yes.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmOK));
+    no.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmCancel));
+    menukit::scopeOf(confirm).firstSelected = no;
+    menukit::scopeOf(confirm).onCancel.add(kit::call(pause, &PauseDialogScript::exitConfirmCancel));
+    pause.confirmDialog = confirm.ref();
+}

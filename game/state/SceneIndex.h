@@ -1,0 +1,15 @@
+#pragma once
+
+// Scene indices of the game: every scene load uses one of these.
+namespace SceneIndex {
+inline constexpr int MainMenu = 0;
+inline constexpr int MissionSelection = 1;
+inline constexpr int Shop = 2;
+inline constexpr int Mission1 = 3;
+inline constexpr int Mission2 = 4;
+inline constexpr int Mission3 = 5;
+inline constexpr int Mission4 = 6;
+inline constexpr int Credits = 7;
+inline constexpr int MissionResults = 8;
+inline constexpr int GameEnd = 10;
+}  // namespace SceneIndex

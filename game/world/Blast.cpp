@@ -1,0 +1,41 @@
+#include "game/world/Blast.h"
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/state/CameraShake.h"
+#include "game/state/Damageable.h"
+#include "game/world/FuelCanScript.h"
+
+void Blast::hit(engine::Scene& scene, engine::Vec2 centre, float radius, int damage) {
+    auto* physics = scene.engine().find<engine::Physics>();
+    if (!physics) return;
+    // Hurting may destroy or disable what the query found: hold every collider by a
+    // checked reference and skip any that went.
+    std::vector<engine::ComponentRef<engine::Collider>> found;
+    for (engine::Collider* c : physics->overlapCircle(centre, radius)) found.emplace_back(c);
+    for (auto& ref : found) {
+        engine::Collider* c = ref.get();
+        if (!c) continue;
+        engine::GameObject& o = c->gameObject();
+        if (o.compareTag("Player")) {
+            if (auto* d = o.getComponent<Damageable>()) d->hurt(1);
+        } else if (o.compareTag("enemy")) {
+            scene.engine().log().write("Explosive zombie");
+            if (auto* d = o.getComponent<Damageable>()) d->hurt(damage);
+        } else if (o.compareTag("box")) {
+            if (auto* d = o.getComponent<Damageable>()) d->hurt(damage);
+        } else if (o.compareTag("explosive")) {
+            if (auto* can = o.getComponent<FuelCanScript>()) can->explosive();
+        }
+    }
+}
+
+void Blast::shakeCamera(engine::Component& owner) {
+    engine::GameObject* camera = owner.scene().findWithTag(engine::Camera::kMainTag);
+    if (!camera) return;
+    if (auto* shaker = camera->getComponent<CameraShake>()) owner.startSequence(shaker->shake(kShakeSeconds));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/core/Vec2.h"
+
+// What one explosion does to everything it reaches. Every collider overlapping the circle
+// (default layer filter, so nothing on the pass-through layer 2) counts on its own, in the
+// order the query gives, by its object's tag:
+//   "Player"     hurt(1)
+//   "enemy"      logs "Explosive zombie", then hurt(damage); the boss (name "Boss") the same
+//   "box"        hurt(damage)
+//   "explosive"  the fuel can's delayed damage (it explodes 0.3 s later if that is enough)
+// An object with one of these tags but without the component that answers it is skipped.
+// All of it happens within this call.
+class Blast {
+public:
+    Blast() = delete;
+    static void hit(engine::Scene& scene, engine::Vec2 centre, float radius, int damage);
+    // Starts the main camera's one-second shake as a sequence of `owner`, if there is a
+    // camera that shakes.
+    static void shakeCamera(engine::Component& owner);
+
+    static constexpr float kShakeSeconds = 1.0f;
+};

@@ -1,0 +1,66 @@
+// Loads mission maps as the game does and prints every error, for map authors and CI:
+//   check_level assets/levels/*.tmj
+// A map named missionN.tmj is held to mission N's rules as well. Exits with 1 when any map
+// has an error, 2 on a usage error.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/scenes/LevelLoader.h"
+#include "game/scenes/MissionScaffold.h"
+
+namespace {
+
+// Builds the map into a headless scene, as a mission scene would, to catch what only
+// building shows.
+bool buildHeadless(const engine::TiledMap& map, std::vector<std::string>& errors) {
+    engine::Engine engine;
+    engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+    engine::PlatformServices services;
+    std::string error;
+    if (!services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) {
+        errors.push_back("check_level: cannot start the engine: " + error);
+        return false;
+    }
+    bool ok = true;
+    engine.scenes().add(3, [&](engine::Scene& s) {
+        MissionScaffold::build(s);
+        ok = LevelLoader::build(s, map, errors);
+    });
+    engine.loadSceneNow(3);
+    engine.frame(1.0 / 60.0);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: check_level FILE.tmj...\n");
+        return 2;
+    }
+    int bad = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string path = argv[i];
+        std::vector<std::string> errors;
+        auto map = LevelLoader::read(path, errors);
+        if (map) buildHeadless(*map, errors);
+        for (const auto& e : errors) std::printf("%s\n", e.c_str());
+        if (!errors.empty()) {
+            ++bad;
+            continue;
+        }
+        int zombies = 0, objects = 0;
+        for (const auto& l : map->layers)
+            for (const auto& o : l.objects) {
+                ++objects;
+                zombies += o.type == "zombie";
+            }
+        std::printf("%s: ok (%d x %d tiles, %d objects, %d zombies)\n", path.c_str(), map->width, map->height, objects,
+                    zombies);
+    }
+    return bad ? 1 : 0;
+}
