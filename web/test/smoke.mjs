@@ -97,6 +97,23 @@ async function main() {
     const centre = (o) => ({ x: (o.rect[0] + o.rect[2] / 2) / scale, y: (o.rect[1] + o.rect[3] / 2) / scale });
     const cdp = await context.newCDPSession(page);
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })) });
+    const tap = async (o) => {
+      await touch('touchStart', [centre(o)]);
+      await waitFrames(3);
+      await touch('touchEnd', []);
+      await waitFrames(10);
+    };
+
+    // A mission opens with what it asks of the player: tap OK, as a player would.
+    const ok = find(s, 'btnOK');
+    if (ok && ok.rect) {
+      await tap(ok);
+      const closed = await page.waitForFunction(() => !JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
+        .objects.some((o) => o.name === 'btnOK'), null, { polling: 100, timeout: 10000 }).then(() => true, () => false);
+      check(closed, 'a tap on OK closes the mission\'s opening dialog');
+      await waitFrames(10);
+      s = await state();
+    }
 
     // Push the joystick right and hold it for a second.
     const stick = find(s, 'Joystick');
@@ -124,11 +141,7 @@ async function main() {
     const shotsBefore = ammo(s);
     check(fire && fire.rect && shotsBefore !== null, `the fire button and the magazine readout are there (${shotsBefore})`);
     if (fire && fire.rect && shotsBefore !== null) {
-      const c = centre(fire);
-      await touch('touchStart', [c]);
-      await waitFrames(3);
-      await touch('touchEnd', []);
-      await waitFrames(10);
+      await tap(fire);
       s = await state();
       check(ammo(s) === shotsBefore - 1, `a tap on fire spends one cartridge (${shotsBefore} -> ${ammo(s)})`);
     }
