@@ -100,7 +100,6 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     nextClick_ = view.gameTime + 0.6;
     path_.clear();
     goalId_ = 0;
-    unreachableUntil_.clear();
     doorsTried_.clear();
     doorReached_.clear();
     evadeUntil_ = 0.0;
@@ -307,31 +306,61 @@ Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector
     return best;
 }
 
-Vec2 AutoPlayer::steer(const SceneView& view, const engine::NavGrid& grid, Vec2 from, Vec2 goal, uint64_t goalId) {
-    if (grid.empty()) return normalized({goal.x - from.x, goal.y - from.y});
+void AutoPlayer::updateField(const SceneView& view, const engine::NavGrid& grid, Vec2 from) {
+    if (grid.empty()) return;
+    int cell = grid.cellAt(from);
+    if (grid.blocked(cell)) cell = grid.nearestOpen(cell);
+    if (cell == field_.targetCell() && view.gameTime - fieldTime_ < 0.25 && fieldCells_ == grid.cellCount()) return;
+    field_.build(grid, cell);
+    fieldTime_ = view.gameTime;
+    fieldCells_ = grid.cellCount();
+}
+
+int AutoPlayer::reachCell(const engine::NavGrid& grid, const ObjectView& o) const {
+    if (grid.empty() || fieldCells_ != grid.cellCount()) return -1;
+    const int cell = grid.cellAt(o.position);
+    if (std::isfinite(field_.cost(cell))) return cell;
+    // A solid thing (a door, a crate) stands in blocked cells: the best open cell beside it.
+    const int r = static_cast<int>(std::ceil((o.radius + 0.6f) / grid.cellSize()));
+    const int w = grid.width(), h = grid.height(), x0 = cell % w, y0 = cell / w;
+    int best = -1;
+    for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y)
+        for (int x = std::max(0, x0 - r); x <= std::min(w - 1, x0 + r); ++x) {
+            const int c = y * w + x;
+            if (std::isfinite(field_.cost(c)) && (best < 0 || field_.cost(c) < field_.cost(best))) best = c;
+        }
+    return best;
+}
+
+float AutoPlayer::pathDistance(const engine::NavGrid& grid, const ObjectView& o, Vec2 from) const {
+    if (grid.empty()) return distance(o.position, from);
+    const int c = reachCell(grid, o);
+    return c < 0 ? std::numeric_limits<float>::infinity() : field_.cost(c) * grid.cellSize();
+}
+
+Vec2 AutoPlayer::steer(const SceneView& view, const engine::NavGrid& grid, Vec2 from, const ObjectView& goal) {
+    if (grid.empty()) return normalized({goal.position.x - from.x, goal.position.y - from.y});
     const double now = view.gameTime;
-    if (goalId != goalId_ || now - pathTime_ > 0.5 || path_.empty()) {
-        goalId_ = goalId;
-        goal_ = goal;
-        Vec2 target = goal;
-        int cell = grid.cellAt(goal);
-        if (grid.blocked(cell)) {
-            int open = grid.nearestOpen(cell);
-            if (open >= 0) target = grid.cellCenter(open);
-        }
-        path_ = grid.findPath(from, target);
+    if (goal.id != goalId_ || now - pathTime_ > 0.3 || path_.empty()) {
+        goalId_ = goal.id;
         pathTime_ = now;
-        if (path_.empty()) {
-            unreachableUntil_[goalId] = now + 5.0;
-            return {};
+        path_.clear();
+        // The field leads every cell to the survivor: walk it from the goal and turn it round.
+        int c = reachCell(grid, goal);
+        for (int guard = 0; c >= 0 && guard < grid.cellCount(); ++guard) {
+            path_.push_back(grid.cellCenter(c));
+            if (c == field_.targetCell()) break;
+            c = field_.next(c);
         }
+        std::reverse(path_.begin(), path_.end());
+        if (path_.empty()) return {};
     }
     // Head for the farthest point of the path still in plain sight.
     while (path_.size() > 1 && distance(from, path_.front()) < 0.3f) path_.erase(path_.begin());
     Vec2 aim = path_.front();
     for (size_t i = 0; i < path_.size() && i < 14; ++i)
         if (grid.lineClear(from, path_[i])) aim = path_[i];
-    if (path_.size() <= 2 || distance(from, goal) < 1.5f) aim = goal;
+    if (path_.size() <= 2 || distance(from, goal.position) < 1.5f) aim = goal.position;
     return normalized({aim.x - from.x, aim.y - from.y});
 }
 
@@ -360,7 +389,8 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     // The planned game over: walk into the nearest zombie and let it bite.
     if (plan_.dieInMission == missionPlayed_) {
         intent_ = "die";
-        if (!enemies.empty()) hands.move = steer(view, grid, p, enemies.front()->position, enemies.front()->id);
+        updateField(view, grid, p);
+        if (!enemies.empty()) hands.move = steer(view, grid, p, *enemies.front());
         return hands;
     }
 
@@ -410,16 +440,12 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         return hands;
     }
 
-    // Nothing to shoot: choose where to go.
-    auto reachable = [&](const ObjectView& o) {
-        auto it = unreachableUntil_.find(o.id);
-        return it == unreachableUntil_.end() || it->second <= now;
-    };
+    // Nothing to shoot: choose where to go, the nearest by the way there.
+    updateField(view, grid, p);
     const ObjectView* goal = nullptr;
     float best = std::numeric_limits<float>::infinity();
     auto consider = [&](const ObjectView& o, float extra) {
-        if (!reachable(o)) return;
-        float d = distance(o.position, p) + extra;
+        float d = pathDistance(grid, o, p) + extra;
         if (d < best) {
             best = d;
             goal = &o;
@@ -456,7 +482,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         if (!fresh && now - it->second > 1.0) doorsTried_.insert(goal->id);
     }
     intent_ = "go to " + goal->name;
-    Vec2 dir = steer(view, grid, p, goal->position, goal->id);
+    Vec2 dir = steer(view, grid, p, *goal);
 
     // Walking into a wall: try another way for a moment.
     if (now < unstickUntil_) {

@@ -69,8 +69,11 @@ private:
     void readAmmo(const SceneView& view);
     bool wantGunChange() const;
     bool click(const SceneView& view, const ButtonView& button, Hands& hands);
-    engine::Vec2 steer(const SceneView& view, const engine::NavGrid& grid, engine::Vec2 from, engine::Vec2 goal,
-                       uint64_t goalId);
+    // The field of ways to the survivor, rebuilt as it moves; what it reaches is reachable.
+    void updateField(const SceneView& view, const engine::NavGrid& grid, engine::Vec2 from);
+    int reachCell(const engine::NavGrid& grid, const ObjectView& o) const;
+    float pathDistance(const engine::NavGrid& grid, const ObjectView& o, engine::Vec2 from) const;
+    engine::Vec2 steer(const SceneView& view, const engine::NavGrid& grid, engine::Vec2 from, const ObjectView& goal);
     engine::Vec2 evade(const engine::NavGrid& grid, engine::Vec2 from, const std::vector<const ObjectView*>& enemies);
     void tap(Hands& hands, engine::KeyCode key, double& last, double interval, double now);
     void sceneChanged(const SceneView& view);
@@ -106,10 +109,11 @@ private:
 
     // Travel.
     uint64_t goalId_ = 0;
-    engine::Vec2 goal_{};
     std::vector<engine::Vec2> path_;
     double pathTime_ = -1.0;
-    std::map<uint64_t, double> unreachableUntil_;
+    engine::FlowField field_;
+    double fieldTime_ = -1.0;
+    int fieldCells_ = -1;
     std::set<uint64_t> doorsTried_;
     std::map<uint64_t, double> doorReached_;
     engine::Vec2 stuckFrom_{};

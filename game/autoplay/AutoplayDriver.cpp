@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -55,6 +56,10 @@ void AutoplayDriver::beginFrame() {
     if (!engine_.hasScene()) return;
     SceneView view = capture(engine_);
     Hands hands = bot_.think(view, grid());
+    if (trace_ && bot_.intent() != lastIntent_) {
+        lastIntent_ = bot_.intent();
+        std::fprintf(stderr, "autoplay: %9.2f s scene %d: %s\n", view.gameTime, view.scene, lastIntent_.c_str());
+    }
     if (view.handheld) {
         // Became a handheld (its first touch): let go of what the desktop side held.
         if (!(applied_ == Hands{}) && fingers_.empty()) apply(Hands{});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavGrid.h"
@@ -25,6 +26,8 @@ public:
 
     const AutoPlayer& bot() const { return bot_; }
     bool done() const { return bot_.done(); }
+    // Each change of what the bot is doing goes to stderr, with the game time.
+    void setTrace(bool on) { trace_ = on; }
 
     void beginFrame() override;
 
@@ -39,6 +42,8 @@ private:
     AutoPlayer bot_;
     uint64_t seed_;
     int games_ = 0;
+    bool trace_ = false;
+    std::string lastIntent_;
     Hands applied_;
     std::map<int64_t, engine::Vec2> fingers_;
     engine::NavGrid grid_;
