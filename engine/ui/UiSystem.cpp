@@ -14,8 +14,7 @@ UiSystem::~UiSystem() { uninstall(); }
 
 void UiSystem::install(Engine& engine) {
     engine_ = &engine;
-    engine.provide<UiSystem>(this);
-    engine.addSystem(this);
+    engine.installService(*this);
     attachRenderer();
     // Canvases already enabled before the system came.
     if (engine.hasScene())
@@ -37,8 +36,7 @@ void UiSystem::uninstall() {
     // The renderer may have gone first; it then took its hooks with it.
     if (renderer_ && engine_->find<Renderer>() == renderer_) renderer_->removeInterfaceDrawer(drawerId_);
     renderer_ = nullptr;
-    engine_->removeSystem(this);
-    if (engine_->find<UiSystem>() == this) engine_->provide<UiSystem>(nullptr);
+    engine_->uninstallService(*this);
     engine_ = nullptr;
 }
 
@@ -319,11 +317,13 @@ void UiSystem::routeKeys(Input& input) {
         for (auto* f : n.object->getComponents<FocusScope>())
             if (f->enabled()) scope = f;
     if (scope != scope_.get()) {
-        const bool keyboardInUse = keyboardMode_;
         if (FocusScope* was = scope_.get()) was->lastFocused = focus_;
-        focus_.reset();
+        // A focus the new scope already holds (a dialog that focused its own button as it
+        // opened) stays; any other goes.
+        Selectable* f = focus_.get();
+        if (!(f && scope && isUnder(f->gameObject(), scope->gameObject()))) focus_.reset();
         // A player on the keys keeps a focus: the new scope's first widget, or the one it had.
-        if (scope && keyboardInUse && scope->navigate) {
+        if (!focus_.get() && scope && keyboardMode_ && scope->navigate) {
             Selectable* back = scope->lastFocused.get();
             if (!back) back = scope->firstSelected.get();
             if (!back) {

@@ -32,7 +32,7 @@ protected:
         GameObject& o = engine.scene().createObject("agent");
         o.setPosition(at);
         auto& rb = o.addComponent<Rigidbody>();
-        rb.fixedRotation = true;
+        rb.setFixedRotation(true);
         o.addComponent<Collider>().setCircle(radius);
         auto& a = o.addComponent<NavAgent>();
         a.speed = 4.0f;
@@ -42,9 +42,14 @@ protected:
         return o;
     }
 
+    WideAgentTest() {
+        physics.install(engine);
+        nav.install(engine);
+    }
+
     Engine engine;
-    Physics physics{engine};
-    Navigation nav{engine, NavGridSettings{0.25f, 0.35f, 1.0f, {-12, -12}, {12, 12}}};
+    Physics physics;
+    Navigation nav{NavGridSettings{0.25f, 0.35f, 1.0f, {-12, -12}, {12, 12}}};
     GameObject* target = nullptr;
 };
 

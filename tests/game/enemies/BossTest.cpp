@@ -87,6 +87,7 @@ TEST_F(BossTest, TheFatalHitFinishesTheMissionOnceBeforeTheKillCounts) {
 }
 
 TEST_F(BossTest, AGrenadeTakesThreeAndAttackGoesOnUnderADialog) {
+    KEY::isAllEnemyActive = false;  // as under the quest dialog: the player is not shoved away
     buildBoss({1.4f, 0});
     boss->active();
     frame();
@@ -94,7 +95,6 @@ TEST_F(BossTest, AGrenadeTakesThreeAndAttackGoesOnUnderADialog) {
     frame();
     bomb->damage();
     EXPECT_EQ(boss->health, 97);  // its attack zone is no second target
-    KEY::isAllEnemyActive = false;
     seconds(0.5);
     EXPECT_TRUE(boss->isAttack);  // the player stands in its zone
     EXPECT_FALSE(boss->sound->isPlaying());
