@@ -101,6 +101,8 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     path_.clear();
     goalId_ = 0;
     doorsTried_.clear();
+    givenUp_.clear();
+    chaseId_ = 0;
     doorReached_.clear();
     evadeUntil_ = 0.0;
     unstickUntil_ = 0.0;
@@ -288,6 +290,16 @@ bool AutoPlayer::wantGunChange() const {
     return false;
 }
 
+bool AutoPlayer::inSight(const engine::NavGrid& grid, Vec2 from, Vec2 to) {
+    if (grid.empty()) return true;
+    // A zombie pressed against a wall stands in a cell the grid keeps clear of walls: look
+    // at a point just short of it.
+    const float d = distance(from, to);
+    if (d < 0.8f) return true;
+    const Vec2 dir = normalized({to.x - from.x, to.y - from.y});
+    return grid.lineClear(from, {to.x - dir.x * 0.7f, to.y - dir.y * 0.7f});
+}
+
 Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector<const ObjectView*>& enemies) {
     Vec2 best{};
     float bestScore = -std::numeric_limits<float>::infinity();
@@ -386,10 +398,10 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         return da != db ? da < db : a->id < b->id;
     });
 
+    updateField(view, grid, p);
     // The planned game over: walk into the nearest zombie and let it bite.
     if (plan_.dieInMission == missionPlayed_) {
         intent_ = "die";
-        updateField(view, grid, p);
         if (!enemies.empty()) hands.move = steer(view, grid, p, *enemies.front());
         return hands;
     }
@@ -404,7 +416,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     const ObjectView* target = nullptr;
     for (auto* e : enemies) {
         if (distance(e->position, p) > kEngageRange) break;
-        if (grid.empty() || grid.lineClear(p, e->position)) {
+        if (inSight(grid, p, e->position)) {
             target = e;
             break;
         }
@@ -412,15 +424,22 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     if (target || now < evadeUntil_) {
         // The boss's reach is wider than its body, and one touch of it costs three health.
         const float tooClose = kTooClose + (target && target->name == "Boss" ? 2.5f : 0.0f);
-        if (now < evadeUntil_ || (target && distance(target->position, p) < tooClose + target->radius)) {
-            if (now >= evadeUntil_) {
-                evadeDir_ = evade(grid, p, enemies);
-                evadeUntil_ = now + 0.35;
-            }
+        const float straight = target ? distance(target->position, p) : 0.0f;
+        // Only a zombie that can walk up to the survivor is worth running from.
+        const bool close = target && straight < tooClose + target->radius &&
+                           pathDistance(grid, *target, p) < 2.0f * straight + 1.0f;
+        if (close && now >= evadeUntil_) {
+            evadeDir_ = evade(grid, p, enemies);
+            // Cornered: nowhere to run, so stand and shoot.
+            if (!(evadeDir_ == Vec2{})) evadeUntil_ = now + 0.35;
+        }
+        if (now < evadeUntil_) {
             intent_ = "back off";
             hands.move = evadeDir_;
             return hands;
         }
+    }
+    if (target) {
         const float d = distance(target->position, p);
         const float want = bearing(p, target->position);
         const float off = std::fabs(angleDelta(player->rotation, want));
@@ -441,10 +460,10 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     }
 
     // Nothing to shoot: choose where to go, the nearest by the way there.
-    updateField(view, grid, p);
     const ObjectView* goal = nullptr;
     float best = std::numeric_limits<float>::infinity();
     auto consider = [&](const ObjectView& o, float extra) {
+        if (auto it = givenUp_.find(o.id); it != givenUp_.end() && it->second > now) return;
         float d = pathDistance(grid, o, p) + extra;
         if (d < best) {
             best = d;
@@ -475,6 +494,19 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     if (!goal) {
         intent_ = "look around";
         return hands;
+    }
+    // A goal that comes no nearer (a zombie stuck where no way leads) is left for a while.
+    const float way = pathDistance(grid, *goal, p);
+    if (goal->id != chaseId_) {
+        chaseId_ = goal->id;
+        chaseBest_ = way;
+        chaseSince_ = now;
+    } else if (way < chaseBest_ - 1.0f) {
+        chaseBest_ = way;
+        chaseSince_ = now;
+    } else if (now - chaseSince_ > 10.0) {
+        givenUp_[goal->id] = now + 40.0;
+        chaseId_ = 0;
     }
     // A door opens at a touch: once there, it is no longer a goal.
     if (goal->solid && goal->tag != "enemy" && distance(goal->position, p) < goal->radius + 0.9f) {
