@@ -21,12 +21,13 @@
 #include "game/autoplay/SceneShots.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 
 namespace {
 
 // The window icon: a gun sight in blood red on a dark ground, 32 × 32.
-engine::Image windowIcon() {
-    engine::Image img(32, 32);
+engine::Bitmap windowIcon() {
+    engine::Bitmap img(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
@@ -118,9 +119,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deadtown: %s\n", error.c_str());
         return 1;
     }
+    InputBindings::declare(engine->get<engine::Input>());
     std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
     engine->loadSceneNow(startScene);
+    // A mission whose map is broken does not start (its errors are printed): headless, the
+    // run ends here.
+    if (cl.headless && MissionScene::anyFailed()) {
+        platform->shutdown();
+        engine.reset();
+        return 1;
+    }
     const auto started = std::chrono::steady_clock::now();
     int frames = platform->run();
     if (bot) {
@@ -135,6 +144,8 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    // A map that failed later in the run; a window went back to the menu with it instead.
+    if (cl.headless && MissionScene::anyFailed()) status = 1;
     if (!platform->runError().empty()) {
         std::fprintf(stderr, "deadtown: %s\n", platform->runError().c_str());
         status = 1;

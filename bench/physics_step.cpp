@@ -104,9 +104,13 @@ private:
 };
 
 struct EngineSim {
+    EngineSim() {
+        physics.install(engine);
+        nav.install(engine);
+    }
     Engine engine;
-    Physics physics{engine};
-    Navigation nav{engine, gridSettings(1.0f)};
+    Physics physics;
+    Navigation nav{gridSettings(1.0f)};
     void step() { engine.frame(kStep); }
 };
 
@@ -126,7 +130,7 @@ std::unique_ptr<EngineSim> engineSim(int n) {
             GameObject& o = s.createObject("agent");
             o.setPosition(agentStart(i, n));
             auto& rb = o.addComponent<Rigidbody>();
-            rb.fixedRotation = true;
+            rb.setFixedRotation(true);
             o.addComponent<Collider>().setCircle(kAgentRadius);
             auto& a = o.addComponent<NavAgent>();
             a.speed = kSpeed;
@@ -162,7 +166,7 @@ struct BareSim {
             vel[i] = steer(vel[i], p, followField(grid, field, p, target));
             bodies[i]->SetLinearVelocity(b2Vec2(vel[i].x, vel[i].y));
         }
-        world.Step(kStep, 8, 3);
+        world.Step(kStep, Physics::kVelocityIterations, Physics::kPositionIterations);
     }
 };
 

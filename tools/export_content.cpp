@@ -18,8 +18,9 @@
 #include <string>
 
 #include "engine/audio/Wav.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/ImageIO.h"
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/ContentTable.h"
 #include "game/content/SoundCheck.h"
 
@@ -28,13 +29,12 @@ using namespace content;
 
 namespace {
 
-const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Bilinear resample, so big sprites shrink into a cell and small ones grow.
-engine::Image scaled(const engine::Image& src, float scale) {
+engine::Bitmap scaled(const engine::Bitmap& src, float scale) {
     const int w = std::max(1, static_cast<int>(std::lround(src.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(src.height * scale)));
-    engine::Image out(w, h);
+    engine::Bitmap out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float sx = std::clamp((x + 0.5f) / scale - 0.5f, 0.0f, src.width - 1.0f);
@@ -52,7 +52,7 @@ engine::Image scaled(const engine::Image& src, float scale) {
 }
 
 // The game's multiplying tint, for previews of the tinted zombies.
-engine::Image tinted(engine::Image img, float r, float g, float b) {
+engine::Bitmap tinted(engine::Bitmap img, float r, float g, float b) {
     for (size_t i = 0; i < img.pixels.size(); i += 4) {
         img.pixels[i] = static_cast<uint8_t>(img.pixels[i] * r);
         img.pixels[i + 1] = static_cast<uint8_t>(img.pixels[i + 1] * g);
@@ -61,20 +61,20 @@ engine::Image tinted(engine::Image img, float r, float g, float b) {
     return img;
 }
 
-void drawText(Canvas& c, TTF_Font* font, const std::string& text, int cx, int y) {
+void drawText(Painter& c, TTF_Font* font, const std::string& text, int cx, int y) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{235, 235, 235, 255});
     if (!s) return;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!rgba) return;
-    engine::Image img(rgba->w, rgba->h);
+    engine::Bitmap img(rgba->w, rgba->h);
     for (int row = 0; row < rgba->h; ++row)
         std::copy_n(static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch, rgba->w * 4, img.at(0, row));
     SDL_FreeSurface(rgba);
     c.draw(img, cx - img.width / 2, y);
 }
 
-bool writeTsj(const fs::path& path, const engine::Image& sheet) {
+bool writeTsj(const fs::path& path, const engine::Bitmap& sheet) {
     std::ofstream out(path);
     if (!out) return false;
     const auto& tiles = tileTable();
@@ -93,10 +93,10 @@ bool writeTsj(const fs::path& path, const engine::Image& sheet) {
 }
 
 // Rotated copy (degrees, counter-clockwise on screen) about the centre, for the mock-up.
-engine::Image rotated(const engine::Image& src, float degrees) {
+engine::Bitmap rotated(const engine::Bitmap& src, float degrees) {
     const float a = -degrees * 3.14159265f / 180, c = std::cos(a), sn = std::sin(a);
     const int size = static_cast<int>(std::ceil(std::hypot(src.width, src.height)));
-    engine::Image out(size, size);
+    engine::Bitmap out(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
@@ -110,20 +110,20 @@ engine::Image rotated(const engine::Image& src, float degrees) {
 
 // A phone-sized (960 x 540) mock-up of play: tiles, bodies and the interface at game scale,
 // to judge what reads at a glance.
-engine::Image mockup() {
-    Canvas c(960, 540);
-    auto put = [&](const engine::Image& img, float cx, float cy, float angle = 0, float scale = 1) {
-        engine::Image shown = angle != 0 ? rotated(img, angle) : img;
+engine::Bitmap mockup() {
+    Painter c(960, 540);
+    auto put = [&](const engine::Bitmap& img, float cx, float cy, float angle = 0, float scale = 1) {
+        engine::Bitmap shown = angle != 0 ? rotated(img, angle) : img;
         if (scale != 1) shown = scaled(shown, scale);
         c.draw(shown, static_cast<int>(cx - shown.width / 2.0f), static_cast<int>(cy - shown.height / 2.0f));
     };
     auto sprite = [](const char* name) { return makeSprite(name); };
-    const engine::Image floorA = sprite("tile_floor_asphalt"), floorL = sprite("tile_floor_asphalt_line"),
+    const engine::Bitmap floorA = sprite("tile_floor_asphalt"), floorL = sprite("tile_floor_asphalt_line"),
                         side = sprite("tile_floor_sidewalk"), brick = sprite("tile_wall_brick"),
                         metal = sprite("tile_wall_metal"), barrier = sprite("tile_wall_barrier"), dark = sprite("dark_wall");
     for (int ty = 0; ty < 9; ++ty)
         for (int tx = 0; tx < 15; ++tx) {
-            const engine::Image* t = ty == 4 ? &floorL : (ty >= 7 ? &side : &floorA);
+            const engine::Bitmap* t = ty == 4 ? &floorL : (ty >= 7 ? &side : &floorA);
             if (ty == 0 || (tx == 0 && ty < 7)) t = &brick;
             if (tx == 9 && ty >= 1 && ty <= 3) t = &metal;
             if (ty == 6 && tx >= 3 && tx <= 5) t = &barrier;
@@ -178,7 +178,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, fontPath = kDefaultFont;
+    std::string outDir, fontPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--font" && i + 1 < argc) {
@@ -207,6 +207,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "export_content: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
+    if (fontPath.empty()) {
+        try {
+            fontPath = engine::FontCache::findFont(engine::FontCache::kSans);
+        } catch (const engine::FontError& e) {
+            std::fprintf(stderr, "export_content: %s\n", e.what());
+            return 2;
+        }
+    }
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 10);
     if (!font) {
         std::fprintf(stderr, "export_content: cannot open the font %s: %s\n", fontPath.c_str(), TTF_GetError());
@@ -217,11 +225,11 @@ int main(int argc, char** argv) {
     // Sprites, and the sheet that shows them all.
     struct Cell {
         std::string label;
-        engine::Image image;
+        engine::Bitmap image;
     };
     std::vector<Cell> cells;
     for (const SpriteDef& d : spriteTable()) {
-        engine::Image img = d.make();
+        engine::Bitmap img = d.make();
         if (!engine::savePng(img, (root / "sprites" / (d.name + ".png")).string(), error)) {
             std::fprintf(stderr, "export_content: %s\n", error.c_str());
             return 2;
@@ -232,15 +240,15 @@ int main(int argc, char** argv) {
     }
     constexpr int kCols = 12, kCellW = 160, kCellH = 152, kBox = 128;
     const int rows = static_cast<int>((cells.size() + kCols - 1) / kCols);
-    Canvas sheet(kCols * kCellW, rows * kCellH);
+    Painter sheet(kCols * kCellW, rows * kCellH);
     for (size_t i = 0; i < cells.size(); ++i) {
         const int x0 = static_cast<int>(i % kCols) * kCellW, y0 = static_cast<int>(i / kCols) * kCellH;
         const bool odd = ((i % kCols) + (i / kCols)) % 2 == 1;
         sheet.fill(shape::box(x0 + kCellW / 2.0f, y0 + kCellH / 2.0f, kCellW / 2.0f, kCellH / 2.0f),
                    odd ? hex(0x55585E) : hex(0x62656B));
-        const engine::Image& img = cells[i].image;
+        const engine::Bitmap& img = cells[i].image;
         const float scale = std::min({static_cast<float>(kBox) / img.width, static_cast<float>(kBox) / img.height, 2.0f});
-        const engine::Image shown = scale == 1.0f ? img : scaled(img, scale);
+        const engine::Bitmap shown = scale == 1.0f ? img : scaled(img, scale);
         sheet.draw(shown, x0 + (kCellW - shown.width) / 2, y0 + 4 + (kBox - shown.height) / 2);
         drawText(sheet, font, cells[i].label, x0 + kCellW / 2, y0 + kBox + 6);
     }
@@ -254,7 +262,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const engine::Image tileset = makeTileset();
+    const engine::Bitmap tileset = makeTileset();
     if (!engine::savePng(tileset, (root / "tileset.png").string(), error)) {
         std::fprintf(stderr, "export_content: %s\n", error.c_str());
         return 2;

@@ -34,16 +34,18 @@ Audio::~Audio() {
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (engine_) {
-        engine_->removeSystem(this);
-        if (engine_->find<Audio>() == this) engine_->provide<Audio>(nullptr);
-    }
+    uninstall();
 }
 
 void Audio::install(Engine& engine) {
     engine_ = &engine;
-    engine.provide<Audio>(this);
-    engine.addSystem(this);
+    engine.installService(*this);
+}
+
+void Audio::uninstall() {
+    if (!engine_) return;
+    engine_->uninstallService(*this);
+    engine_ = nullptr;
 }
 
 void Audio::openDevice() {

@@ -38,6 +38,8 @@ public:
 
     // Provides this as the engine's Audio service and adds it as a system.
     void install(Engine& engine);
+    // Leaves the engine it was installed in (also done by the destructor).
+    void uninstall();
 
     // The global sound pause: every source without `ignoreListenerPause` holds where it is
     // (it still counts as playing) and goes on from there when the pause is lifted.

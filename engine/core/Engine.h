@@ -84,8 +84,22 @@ public:
     void frame(double realDt);
 
     // Services that live outside the core (physics, audio, input, screen), found by type.
+    // Every engine service installs itself the same way: `service.install(engine)` provides
+    // it and adds it as a system (installService), `service.uninstall()` or its destructor
+    // undoes both (uninstallService).
     template <class T>
     void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T>
+    void installService(T& service) {
+        provide<T>(&service);
+        addSystem(&service);
+    }
+    // Leaves the service slot alone if another of its type has taken it since.
+    template <class T>
+    void uninstallService(T& service) {
+        removeSystem(&service);
+        if (find<T>() == &service) provide<T>(nullptr);
+    }
     template <class T>
     T* find() const {
         auto it = services_.find(std::type_index(typeid(T)));

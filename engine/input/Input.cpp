@@ -67,14 +67,12 @@ Input::~Input() {
 
 void Input::install(Engine& engine) {
     engine_ = &engine;
-    engine.provide<Input>(this);
-    engine.addSystem(this);
+    engine.installService(*this);
 }
 
 void Input::uninstall() {
     if (!engine_) return;
-    engine_->removeSystem(this);
-    if (engine_->find<Input>() == this) engine_->provide<Input>(nullptr);
+    engine_->uninstallService(*this);
     engine_ = nullptr;
 }
 

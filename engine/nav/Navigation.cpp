@@ -5,14 +5,22 @@
 
 namespace engine {
 
-Navigation::Navigation(Engine& engine, NavGridSettings settings) : engine_(&engine), settings_(settings) {
-    engine.provide<Navigation>(this);
-    engine.addSystem(this);
+Navigation::Navigation(NavGridSettings settings) : settings_(settings) {}
+
+Navigation::~Navigation() { uninstall(); }
+
+void Navigation::install(Engine& engine) {
+    engine_ = &engine;
+    engine.installService(*this);
 }
 
-Navigation::~Navigation() {
-    engine_->removeSystem(this);
-    if (engine_->find<Navigation>() == this) engine_->provide<Navigation>(nullptr);
+void Navigation::uninstall() {
+    if (!engine_) return;
+    engine_->uninstallService(*this);
+    engine_ = nullptr;
+    fields_.clear();
+    lastTarget_ = nullptr;
+    lastField_ = nullptr;
 }
 
 void Navigation::setSettings(const NavGridSettings& settings) {
@@ -22,7 +30,7 @@ void Navigation::setSettings(const NavGridSettings& settings) {
 }
 
 const NavGrid& Navigation::grid() {
-    Physics* physics = engine_->find<Physics>();
+    Physics* physics = engine_ ? engine_->find<Physics>() : nullptr;
     if (!physics) return grid_;
     if (gridDirty_ || physics->staticVersion() != gridStaticVersion_) {
         grid_.build(physics->world(), settings_);
@@ -34,7 +42,7 @@ const NavGrid& Navigation::grid() {
 }
 
 const FlowField& Navigation::fieldFor(const GameObject& target) {
-    Physics* physics = engine_->find<Physics>();
+    Physics* physics = engine_ ? engine_->find<Physics>() : nullptr;
     uint64_t step = physics ? physics->stepCount() : 0;
     // Within one physics step nothing moves a target between the agents' questions.
     if (physics && engine_->time().inPhysicsStep() && &target == lastTarget_ && step == lastStep_ && lastField_ &&

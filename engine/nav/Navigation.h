@@ -16,14 +16,19 @@ Vec2 followField(const NavGrid& grid, const FlowField& field, Vec2 from, Vec2 go
 // Path-finding for the loaded scene: an engine service and system. It keeps one NavGrid
 // made from the physics world's static solid colliders (rebuilt when they change) and one
 // FlowField per target object, rebuilt only when that target enters another cell and
-// shared by every agent heading for it. Constructing it provides it to the engine and
-// adds it as a system; it must die before the engine.
+// shared by every agent heading for it. Installed like every other service (install,
+// uninstall or the destructor); it must die before the engine.
 class Navigation final : public EngineSystem {
 public:
-    explicit Navigation(Engine& engine, NavGridSettings settings = {});
+    explicit Navigation(NavGridSettings settings = {});
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
     ~Navigation() override;
+
+    // Provides this as the engine's Navigation service and adds it as a system.
+    void install(Engine& engine);
+    // Leaves the engine it was installed in (also done by the destructor).
+    void uninstall();
 
     const NavGridSettings& settings() const { return settings_; }
     // Takes effect at the next use of the grid.
@@ -51,7 +56,7 @@ private:
         FlowField field;
     };
 
-    Engine* engine_;
+    Engine* engine_ = nullptr;
     NavGridSettings settings_;
     NavGrid grid_;
     uint64_t gridStaticVersion_ = 0;

@@ -79,35 +79,35 @@ void Collider::attach() {
     b2PolygonShape poly;
     b2CircleShape circle;
     b2Shape* shapePtr = nullptr;
-    switch (shape) {
+    switch (shape_) {
         case ColliderShape::Box: {
-            Vec2 c = toBody(offset);
-            float hx = std::max(std::fabs(size.x) * 0.5f * scale.x, b2_linearSlop);
-            float hy = std::max(std::fabs(size.y) * 0.5f * scale.y, b2_linearSlop);
+            Vec2 c = toBody(offset_);
+            float hx = std::max(std::fabs(size_.x) * 0.5f * scale.x, b2_linearSlop);
+            float hy = std::max(std::fabs(size_.y) * 0.5f * scale.y, b2_linearSlop);
             poly.SetAsBox(hx, hy, b2Vec2(c.x, c.y), localRot * Vec2::kDegToRad);
             shapePtr = &poly;
             break;
         }
         case ColliderShape::Circle: {
-            Vec2 c = toBody(offset);
+            Vec2 c = toBody(offset_);
             circle.m_p = b2Vec2(c.x, c.y);
-            circle.m_radius = std::max(radius * std::max(scale.x, scale.y), b2_linearSlop);
+            circle.m_radius = std::max(radius_ * std::max(scale.x, scale.y), b2_linearSlop);
             shapePtr = &circle;
             break;
         }
         case ColliderShape::Polygon: {
-            if (points.size() < 3 || points.size() > b2_maxPolygonVertices) {
+            if (points_.size() < 3 || points_.size() > b2_maxPolygonVertices) {
                 std::fprintf(stderr, "physics: polygon collider on '%s' has %zu points; it needs 3 to %d\n",
-                             o.name().c_str(), points.size(), b2_maxPolygonVertices);
+                             o.name().c_str(), points_.size(), b2_maxPolygonVertices);
                 break;
             }
             b2Vec2 v[b2_maxPolygonVertices];
             float area2 = 0.0f;
-            for (size_t i = 0; i < points.size(); ++i) {
-                Vec2 p = toBody(offset + points[i]);
+            for (size_t i = 0; i < points_.size(); ++i) {
+                Vec2 p = toBody(offset_ + points_[i]);
                 v[i] = b2Vec2(p.x, p.y);
-                const Vec2& a = points[i];
-                const Vec2& b = points[(i + 1) % points.size()];
+                const Vec2& a = points_[i];
+                const Vec2& b = points_[(i + 1) % points_.size()];
                 area2 += a.x * b.y - a.y * b.x;
             }
             // Box2D quietly swaps a degenerate polygon for a unit box; refuse it instead.
@@ -115,7 +115,7 @@ void Collider::attach() {
                 std::fprintf(stderr, "physics: polygon collider on '%s' has no area\n", o.name().c_str());
                 break;
             }
-            poly.Set(v, static_cast<int32>(points.size()));
+            poly.Set(v, static_cast<int32>(points_.size()));
             shapePtr = &poly;
             break;
         }
@@ -130,9 +130,9 @@ void Collider::attach() {
     b2FixtureDef fd;
     fd.shape = shapePtr;
     fd.density = 1.0f;
-    fd.friction = friction;
-    fd.restitution = bounciness;
-    fd.isSensor = isTrigger;
+    fd.friction = friction_;
+    fd.restitution = bounciness_;
+    fd.isSensor = isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = body->CreateFixture(&fd);
     serial_ = physics_->nextSerial();
@@ -140,7 +140,7 @@ void Collider::attach() {
         rigidbody_->colliders_.push_back(this);
         rigidbody_->applyMass();
     }
-    if (!isTrigger && body->GetType() == b2_staticBody) physics_->staticChanged();
+    if (!isTrigger_ && body->GetType() == b2_staticBody) physics_->staticChanged();
 }
 
 void Collider::detach(bool quietly) {
@@ -171,30 +171,55 @@ void Collider::rebuild() {
 }
 
 void Collider::setBox(Vec2 fullSize, Vec2 off) {
-    shape = ColliderShape::Box;
-    size = fullSize;
-    offset = off;
+    shape_ = ColliderShape::Box;
+    size_ = fullSize;
+    offset_ = off;
     rebuild();
 }
 
 void Collider::setCircle(float r, Vec2 off) {
-    shape = ColliderShape::Circle;
-    radius = r;
-    offset = off;
+    shape_ = ColliderShape::Circle;
+    radius_ = r;
+    offset_ = off;
     rebuild();
 }
 
 void Collider::setPolygon(std::vector<Vec2> pts, Vec2 off) {
-    shape = ColliderShape::Polygon;
-    points = std::move(pts);
-    offset = off;
+    shape_ = ColliderShape::Polygon;
+    points_ = std::move(pts);
+    offset_ = off;
     rebuild();
 }
 
 void Collider::setTrigger(bool trigger) {
-    if (isTrigger == trigger) return;
-    isTrigger = trigger;
+    if (isTrigger_ == trigger) return;
+    isTrigger_ = trigger;
     rebuild();
+}
+
+void Collider::setFriction(float friction) {
+    friction_ = friction;
+    if (!fixture_) return;
+    fixture_->SetFriction(friction);
+    // Box2D mixes the two sides' friction when a contact begins: touching ones mix again.
+    for (b2ContactEdge* ce = fixture_->GetBody()->GetContactList(); ce; ce = ce->next)
+        if (ce->contact->GetFixtureA() == fixture_ || ce->contact->GetFixtureB() == fixture_)
+            ce->contact->ResetFriction();
+}
+
+void Collider::setBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    if (!fixture_) return;
+    fixture_->SetRestitution(bounciness);
+    for (b2ContactEdge* ce = fixture_->GetBody()->GetContactList(); ce; ce = ce->next)
+        if (ce->contact->GetFixtureA() == fixture_ || ce->contact->GetFixtureB() == fixture_)
+            ce->contact->ResetRestitution();
+}
+
+bool Collider::settingsHeld() const {
+    if (!fixture_) return true;
+    return fixture_->IsSensor() == isTrigger_ && fixture_->GetFriction() == friction_ &&
+           fixture_->GetRestitution() == bounciness_;
 }
 
 Vec2 Collider::boundsMin() const {

@@ -24,24 +24,36 @@ enum class ColliderShape { Box, Circle, Polygon };
 // collider reports trigger contacts and never pushes; a solid one reports solid contacts.
 // Disabling it (setEnabled(false)), deactivating or destroying its object takes it out of
 // the world and ends its contacts. Sizes are in world units before the object's scale.
+// Every setting has one way in, its setter, which takes effect whenever it is called: kept
+// for the fixture to be made with, or applied to the live fixture at once.
 class Collider final : public Component {
 public:
-    ColliderShape shape = ColliderShape::Box;
-    Vec2 size{1.0f, 1.0f};          // box: full width and height
-    float radius = 0.5f;            // circle
-    std::vector<Vec2> points;       // polygon: convex, 3 to 8 points, counter-clockwise
-    Vec2 offset;                    // centre of the shape in the object's space
-    bool isTrigger = false;
-    float friction = 0.4f;
-    float bounciness = 0.0f;
-
     ~Collider() override;
 
+    ColliderShape shape() const { return shape_; }
+    // Box: full width and height (default 1 x 1).
+    Vec2 size() const { return size_; }
+    // Circle (default 0.5).
+    float radius() const { return radius_; }
+    // Polygon: convex, 3 to 8 points, counter-clockwise.
+    const std::vector<Vec2>& points() const { return points_; }
+    // Centre of the shape in the object's space.
+    Vec2 offset() const { return offset_; }
     // Reshape; an attached collider is rebuilt at once (its contacts end and begin anew).
     void setBox(Vec2 fullSize, Vec2 offset = {});
     void setCircle(float radius, Vec2 offset = {});
     void setPolygon(std::vector<Vec2> points, Vec2 offset = {});
+
+    // A trigger reports trigger contacts and never pushes (default off). Changing it on an
+    // attached collider rebuilds it (its contacts end and begin anew).
+    bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
+    // Box2D friction, 0 and up (default 0.4); touching contacts take the new value at once.
+    float friction() const { return friction_; }
+    void setFriction(float friction);
+    // Box2D restitution, 0 (no bounce) to 1 (default 0); touching contacts take it at once.
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float bounciness);
 
     // The body this collider moves with (null for one with a static body of its own).
     Rigidbody* attachedRigidbody() const { return rigidbody_; }
@@ -64,6 +76,18 @@ private:
     void rebuild();
     bool live() const;
     Rigidbody* findRigidbody() const;
+
+    // Debug builds check every step that the live fixture still holds the settings.
+    bool settingsHeld() const;
+
+    ColliderShape shape_ = ColliderShape::Box;
+    Vec2 size_{1.0f, 1.0f};
+    float radius_ = 0.5f;
+    std::vector<Vec2> points_;
+    Vec2 offset_;
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
 
     Physics* physics_ = nullptr;
     Rigidbody* rigidbody_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 #include <box2d/box2d.h>
 
@@ -60,9 +61,8 @@ private:
     Physics& physics_;
 };
 
-Physics::Physics(Engine& engine)
-    : engine_(&engine),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+Physics::Physics()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       listener_(std::make_unique<Listener>(*this)),
       filter_(std::make_unique<Filter>(*this)) {
     for (auto& row : matrix_) row = kAllLayers;
@@ -71,13 +71,21 @@ Physics::Physics(Engine& engine)
     world_->SetContinuousPhysics(true);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
-    engine.provide<Physics>(this);
-    engine.addSystem(this);
+}
+
+void Physics::install(Engine& engine) {
+    engine_ = &engine;
+    engine.installService(*this);
+}
+
+void Physics::uninstall() {
+    if (!engine_) return;
+    engine_->uninstallService(*this);
+    engine_ = nullptr;
 }
 
 Physics::~Physics() {
-    engine_->removeSystem(this);
-    if (engine_->find<Physics>() == this) engine_->provide<Physics>(nullptr);
+    uninstall();
     // Components outlive us: make them forget the world they were in.
     for (Collider* c : colliders_) {
         c->physics_ = nullptr;
@@ -206,7 +214,7 @@ void Physics::syncTransformsToBodies() {
         b2Vec2 bp = c->ownBody_->GetPosition();
         if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != a) {
             c->ownBody_->SetTransform(b2Vec2(p.x, p.y), a);
-            if (!c->isTrigger) staticChanged();
+            if (!c->isTrigger_) staticChanged();
         }
         if (o.transformVersion() != c->ownSyncedVersion_) {
             for (b2Fixture* f = c->ownBody_->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -221,7 +229,7 @@ void Physics::syncBodiesToTransforms() {
         if (!b) continue;
         if (r->restoreAfterStep_) {
             b->SetLinearVelocity(b2Vec2(r->savedVelocity_.x, r->savedVelocity_.y));
-            b->SetLinearDamping(r->linearDrag);
+            b->SetLinearDamping(r->linearDrag_);
             r->restoreAfterStep_ = false;
         }
         if (b->GetType() == b2_staticBody) continue;
@@ -237,6 +245,9 @@ void Physics::syncBodiesToTransforms() {
 
 void Physics::physicsStep(float dt) {
     stepLength_ = dt;
+#ifndef NDEBUG
+    checkSettingsHeld();
+#endif
     syncTransformsToBodies();
     for (Rigidbody* r : rigidbodies_) {
         if (!r->body_ || !r->hasMoveTarget_) continue;
@@ -254,7 +265,7 @@ void Physics::physicsStep(float dt) {
     raw_.clear();
     sweeps_.clear();
     for (Rigidbody* r : rigidbodies_)
-        if (r->body_ && r->bullet && r->body_->GetType() == b2_dynamicBody) {
+        if (r->body_ && r->bullet_ && r->body_->GetType() == b2_dynamicBody) {
             for (b2Fixture* f = r->body_->GetFixtureList(); f; f = f->GetNext())
                 if (f->IsSensor()) {
                     sweeps_.push_back({r, {r->body_->GetPosition().x, r->body_->GetPosition().y}});
@@ -262,11 +273,11 @@ void Physics::physicsStep(float dt) {
                 }
         }
     for (Rigidbody* r : rigidbodies_)
-        if (r->body_ && r->interpolate) {
+        if (r->body_ && r->interpolate_) {
             r->previousPosition_ = {r->body_->GetPosition().x, r->body_->GetPosition().y};
             r->previousAngle_ = r->body_->GetAngle();
         }
-    world_->Step(dt, 8, 3);
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;
     sweepFastTriggers();
     syncBodiesToTransforms();
@@ -276,10 +287,27 @@ void Physics::physicsStep(float dt) {
     dispatch(events_);
 }
 
+void Physics::checkSettingsHeld() const {
+    // A setting changed straight on the Box2D body or fixture would be undone the next time
+    // the component applies its own: every change goes through the component's setters.
+    for (const Rigidbody* r : rigidbodies_)
+        if (!r->settingsHeld()) {
+            std::fprintf(stderr, "physics: the body of '%s' was changed behind its Rigidbody's setters\n",
+                         r->gameObject().name().c_str());
+            assert(!"a Rigidbody setting was written straight to its Box2D body");
+        }
+    for (const Collider* c : colliders_)
+        if (!c->settingsHeld()) {
+            std::fprintf(stderr, "physics: the fixture of '%s' was changed behind its Collider's setters\n",
+                         c->gameObject().name().c_str());
+            assert(!"a Collider setting was written straight to its Box2D fixture");
+        }
+}
+
 void Physics::afterPhysicsSteps(float alpha) {
     for (Rigidbody* r : rigidbodies_) {
         b2Body* b = r->body_;
-        if (!b || !r->interpolate || b->GetType() == b2_staticBody) continue;
+        if (!b || !r->interpolate_ || b->GetType() == b2_staticBody) continue;
         GameObject& o = r->gameObject();
         if (o.parent()) continue;
         r->pullTransform();  // a move by game code since the last step wins
@@ -351,7 +379,7 @@ void Physics::gatherEvents(std::vector<Event>& out) {
     for (const RawEvent& r : raw_) {
         uint32_t sa = r.a->serial_, sb = r.b->serial_;
         uint64_t key = pairKey(sa, sb);
-        bool trigger = r.a->isTrigger || r.b->isTrigger;
+        bool trigger = r.a->isTrigger_ || r.b->isTrigger_;
         auto it = touchIndex_.find(key);
         if (r.begin) {
             if (it != touchIndex_.end()) continue;

@@ -26,8 +26,8 @@ struct RaycastHit {
 };
 
 // The 2D physics world (Box2D 2.4, no gravity, sleeping off): an engine service and an
-// engine system. Constructing it provides it to the engine and adds it as a system; its
-// destructor undoes both, so it must die before the engine does.
+// engine system, installed like every other (install, uninstall or the destructor). It
+// must die before the engine does.
 //
 // One physics step (called by the engine after every component's onPhysicsStep):
 //   1. objects whose transform was set since the last step move their bodies there;
@@ -50,16 +50,23 @@ public:
     static constexpr int kLayerCount = 32;
     // Rays and default overlap queries do not see this layer; a body can be told to pass
     // through it with setLayerCollision.
-    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr int kPassThroughLayer = 2;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-    static constexpr uint32_t kDefaultQueryMask = ~(1u << kIgnoreRaycastLayer);
+    static constexpr uint32_t kDefaultQueryMask = ~(1u << kPassThroughLayer);
+    // Box2D's solver passes a step: its recommended 8 for velocities and 3 for positions.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
 
-    explicit Physics(Engine& engine);
+    Physics();
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
+    // Leaves the engine and makes every collider and body forget this world.
     ~Physics() override;
 
-    Engine& engine() const { return *engine_; }
+    // Provides this as the engine's Physics service and adds it as a system.
+    void install(Engine& engine);
+    // Leaves the engine it was installed in (also done by the destructor).
+    void uninstall();
 
     // --- layers --------------------------------------------------------------------
     // Whether colliders on layers a and b touch at all (solid or trigger). All pairs touch
@@ -142,12 +149,13 @@ private:
     void colliderLeaving(Collider& c, bool runHooks);
     void staticChanged() { ++staticVersion_; }
     void refilterAll();
+    void checkSettingsHeld() const;
     void registerCollider(Collider& c) { colliders_.push_back(&c); }
     void unregisterCollider(Collider& c);
     void registerBody(Rigidbody& r) { rigidbodies_.push_back(&r); }
     void unregisterBody(Rigidbody& r);
 
-    Engine* engine_;
+    Engine* engine_ = nullptr;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;

@@ -47,7 +47,7 @@ void Rigidbody::createBody() {
     }
     GameObject& o = gameObject();
     b2BodyDef def;
-    def.type = toBox2D(type);
+    def.type = toBox2D(type_);
     def.position = b2Vec2(o.position().x, o.position().y);
     def.angle = o.rotation() * Vec2::kDegToRad;
     def.linearVelocity = b2Vec2(pendingVelocity_.x, pendingVelocity_.y);
@@ -94,11 +94,11 @@ void Rigidbody::destroyBody(bool quietly) {
 
 void Rigidbody::applySettings() {
     if (!body_) return;
-    body_->SetType(toBox2D(type));
-    body_->SetLinearDamping(linearDrag);
-    body_->SetAngularDamping(angularDrag);
-    body_->SetFixedRotation(fixedRotation);
-    body_->SetBullet(bullet);
+    body_->SetType(toBox2D(type_));
+    if (!restoreAfterStep_) body_->SetLinearDamping(linearDrag_);
+    body_->SetAngularDamping(angularDrag_);
+    body_->SetFixedRotation(fixedRotation_);
+    body_->SetBullet(bullet_);
     body_->SetSleepingAllowed(false);
     applyMass();
 }
@@ -108,7 +108,7 @@ void Rigidbody::applyMass() {
     body_->ResetMassData();
     b2MassData md;
     body_->GetMassData(&md);
-    float m = mass > 0.0f ? mass : 1e-3f;
+    float m = mass_ > 0.0f ? mass_ : 1e-3f;
     if (md.mass > 0.0f) {
         // Keep the shape's distribution of mass, scaled to the mass asked for.
         float k = m / md.mass;
@@ -122,35 +122,63 @@ void Rigidbody::applyMass() {
     body_->SetMassData(&md);
 }
 
+bool Rigidbody::settingsHeld() const {
+    if (!body_) return true;
+    const float mass = mass_ > 0.0f ? mass_ : 1e-3f;
+    return body_->GetType() == toBox2D(type_) &&
+           (restoreAfterStep_ || body_->GetLinearDamping() == linearDrag_) &&
+           body_->GetAngularDamping() == angularDrag_ && body_->IsFixedRotation() == fixedRotation_ &&
+           body_->IsBullet() == bullet_ && (type_ != BodyType::Dynamic || body_->GetMass() == mass);
+}
+
 void Rigidbody::setType(BodyType t) {
-    type = t;
+    type_ = t;
     if (!body_) return;
     bool wasStatic = body_->GetType() == b2_staticBody;
     applySettings();
     if (wasStatic != (t == BodyType::Static) && physics_) physics_->staticChanged();
 }
 void Rigidbody::setMass(float kilograms) {
-    mass = kilograms;
+    mass_ = kilograms;
     applyMass();
 }
-void Rigidbody::setLinearDrag(float d) {
-    linearDrag = d;
-    if (body_ && !restoreAfterStep_) body_->SetLinearDamping(d);
+void Rigidbody::setLinearDrag(float perSecond) {
+    linearDrag_ = perSecond;
+    // Inside a moveTo step the drag is set aside; the step's end puts this one back.
+    if (body_ && !restoreAfterStep_) body_->SetLinearDamping(perSecond);
 }
-void Rigidbody::setAngularDrag(float d) {
-    angularDrag = d;
-    if (body_) body_->SetAngularDamping(d);
+void Rigidbody::setAngularDrag(float perSecond) {
+    angularDrag_ = perSecond;
+    if (body_) body_->SetAngularDamping(perSecond);
 }
-void Rigidbody::setFixedRotation(bool f) {
-    fixedRotation = f;
+void Rigidbody::setFixedRotation(bool fixed) {
+    fixedRotation_ = fixed;
     if (body_) {
-        body_->SetFixedRotation(f);
+        body_->SetFixedRotation(fixed);
         applyMass();
     }
 }
-void Rigidbody::setBullet(bool b) {
-    bullet = b;
-    if (body_) body_->SetBullet(b);
+void Rigidbody::setBullet(bool bullet) {
+    bullet_ = bullet;
+    if (body_) body_->SetBullet(bullet);
+}
+void Rigidbody::setInterpolate(bool interpolate) {
+    if (interpolate_ == interpolate) return;
+    interpolate_ = interpolate;
+    if (!body_) return;
+    if (interpolate) {
+        // Glide from where it stands now, not from a pose of long ago.
+        previousPosition_ = {body_->GetPosition().x, body_->GetPosition().y};
+        previousAngle_ = body_->GetAngle();
+    } else if (showingBetween_) {
+        // Take in a move game code made since the last pose shown, then show the body itself.
+        pullTransform();
+        GameObject& o = gameObject();
+        o.setPosition({body_->GetPosition().x, body_->GetPosition().y});
+        o.setRotation(body_->GetAngle() * Vec2::kRadToDeg);
+        syncedVersion_ = o.transformVersion();
+        showingBetween_ = false;
+    }
 }
 
 void Rigidbody::pullTransform() const {
@@ -243,7 +271,7 @@ void Rigidbody::setAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody::addForce(Vec2 force, ForceMode mode) {
     if (!body_) {
-        if (mode == ForceMode::Impulse && mass > 0.0f) pendingVelocity_ += force / mass;
+        if (mode == ForceMode::Impulse && mass_ > 0.0f) pendingVelocity_ += force / mass_;
         return;
     }
     if (mode == ForceMode::Force)

@@ -25,31 +25,36 @@ enum class ForceMode {
 // transform follows the body. Colliders on the object or on its children (that have no
 // body of their own) become this body's fixtures.
 //
-// The settings below may be set before the component loads (scene set-up) or at any
-// time later through their setters. Angles are degrees, counter-clockwise.
+// Every setting has one way in, its setter, and it takes effect whenever it is called:
+// during scene set-up it is kept for the body to be made with, later it changes the live
+// body at once. Angles are degrees, counter-clockwise.
 class Rigidbody final : public Component {
 public:
-    BodyType type = BodyType::Dynamic;
-    float mass = 1.0f;              // kilograms, whatever the colliders' size
-    float linearDrag = 0.0f;        // Box2D linear damping, 1/s
-    float angularDrag = 0.05f;      // Box2D angular damping, 1/s
-    bool fixedRotation = false;     // the body never turns by itself
+    ~Rigidbody() override;
+
+    BodyType type() const { return type_; }
+    void setType(BodyType t);
+    // Kilograms, whatever the colliders' size (default 1).
+    float mass() const { return mass_; }
+    void setMass(float kilograms);
+    // Box2D linear damping, 1/s (default 0).
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float perSecond);
+    // Box2D angular damping, 1/s (default 0.05).
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float perSecond);
+    // The body never turns by itself (default off).
+    bool fixedRotation() const { return fixedRotation_; }
+    void setFixedRotation(bool fixed);
     // Continuous collision against dynamic bodies too; a trigger collider on a bullet body
     // also reports what its path crossed within a step (begin and end in that step).
-    bool bullet = false;
+    bool bullet() const { return bullet_; }
+    void setBullet(bool bullet);
     // Shown between its last two physics steps, so it glides at any frame rate instead of
     // jumping on the frames that hold a step. The object's transform then lags the body by
     // up to one step; position() and velocity() always read the body. Root objects only.
-    bool interpolate = false;
-
-    ~Rigidbody() override;
-
-    void setType(BodyType t);
-    void setMass(float kilograms);
-    void setLinearDrag(float d);
-    void setAngularDrag(float d);
-    void setFixedRotation(bool f);
-    void setBullet(bool b);
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate);
 
     // World position of the body.
     Vec2 position() const;
@@ -90,6 +95,18 @@ private:
     void applyMass();
     // Pushes a transform set by game code into the body.
     void pullTransform() const;
+
+    // Debug builds check every step that the live body still holds the settings (nothing
+    // changed it behind the setters' back through body()).
+    bool settingsHeld() const;
+
+    BodyType type_ = BodyType::Dynamic;
+    float mass_ = 1.0f;
+    float linearDrag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool fixedRotation_ = false;
+    bool bullet_ = false;
+    bool interpolate_ = false;
 
     Physics* physics_ = nullptr;
     b2Body* body_ = nullptr;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ struct PlatformOptions {
     std::string replayPath;         // play recorded input back instead of the devices
     bool touch = false;             // act as a handheld (touch) device
     std::string title;              // window title
-    Image icon;                     // window icon; empty: a plain one
+    Bitmap icon;                     // window icon; empty: a plain one
     int width = 1280;               // window (or headless picture) size in pixels
     int height = 720;
     // Asked after every frame; true ends the run there (a scripted player that is done).

@@ -25,7 +25,7 @@ namespace {
 class OverlayPass final : public EngineSystem {
 public:
     explicit OverlayPass(Engine& engine) : engine_(engine) { engine.addSystem(this); }
-    ~OverlayPass() override { engine_.removeSystem(this); }
+    ~OverlayPass() override { engine_.removeSystem(this); }  // a system only, not a service
     void render() override {
         if (engine_.hasScene()) engine_.forEachActiveComponent([](Component& c) { c.onOverlay(); });
     }
@@ -52,8 +52,10 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
     ui_ = std::make_unique<ui::UiSystem>();
     ui_->install(engine);
 
-    physics_ = std::make_unique<Physics>(engine);  // installs itself
-    navigation_ = std::make_unique<Navigation>(engine);  // so does this
+    physics_ = std::make_unique<Physics>();
+    physics_->install(engine);
+    navigation_ = std::make_unique<Navigation>();
+    navigation_->install(engine);
 
     AudioOptions ao;
     ao.openDevice = soundDevice;

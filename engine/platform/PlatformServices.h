@@ -41,6 +41,8 @@ public:
     Renderer* renderer() const { return renderer_.get(); }
     Input* input() const { return input_.get(); }
     Audio* audio() const { return audio_.get(); }
+    Physics* physics() const { return physics_.get(); }
+    Navigation* navigation() const { return navigation_.get(); }
     ui::UiSystem* ui() const { return ui_.get(); }
 
 private:

@@ -15,8 +15,8 @@ namespace engine {
 namespace {
 
 // A plain icon for when the game gives none: a ring around a dot.
-Image plainIcon() {
-    Image img(32, 32);
+Bitmap plainIcon() {
+    Bitmap img(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             float d = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
@@ -64,7 +64,7 @@ bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::s
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
-    Image icon = options.icon.empty() ? plainIcon() : options.icon;
+    Bitmap icon = options.icon.empty() ? plainIcon() : options.icon;
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
                                                             icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window_, s);

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool savePng(const Image& image, const std::string& path, std::string& error) {
+bool savePng(const Bitmap& image, const std::string& path, std::string& error) {
     if (image.empty()) {
         error = "cannot write " + path + ": the picture is empty";
         return false;
@@ -54,11 +54,11 @@ bool savePng(const Image& image, const std::string& path, std::string& error) {
     return OutputFile::writeWhole(path, png, error);
 }
 
-Image imageFromSurface(SDL_Surface* surface) {
-    Image image;
+Bitmap imageFromSurface(SDL_Surface* surface) {
+    Bitmap image;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return image;
-    image = Image(rgba->w, rgba->h);
+    image = Bitmap(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(image.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
@@ -68,7 +68,7 @@ Image imageFromSurface(SDL_Surface* surface) {
     return image;
 }
 
-bool loadImage(const std::string& path, Image& image, std::string& error) {
+bool loadImage(const std::string& path, Bitmap& image, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = "cannot read the picture " + path + ": " + IMG_GetError();

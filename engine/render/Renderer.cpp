@@ -21,8 +21,8 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
-Image discImage(int size) {
-    Image img(size, size);
+Bitmap discImage(int size) {
+    Bitmap img(size, size);
     const float r = size * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -39,7 +39,7 @@ Image discImage(int size) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
-    Image px(1, 1);
+    Bitmap px(1, 1);
     px.pixels = {255, 255, 255, 255};
     white_ = makeTexture(std::move(px), "white", false);
     disc_ = makeTexture(discImage(128), "disc", true);
@@ -47,19 +47,21 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 Renderer::~Renderer() {
-    if (engine_) {
-        engine_->removeSystem(this);
-        if (engine_->find<Renderer>() == this) engine_->provide<Renderer>(nullptr);
-        if (engine_->find<FontCache>() == &fonts_) engine_->provide<FontCache>(nullptr);
-    }
+    uninstall();
     for (auto& [id, u] : uploads_) SDL_DestroyTexture(u.texture);
 }
 
 void Renderer::install(Engine& engine) {
     engine_ = &engine;
-    engine.provide<Renderer>(this);
+    engine.installService(*this);
     engine.provide<FontCache>(&fonts_);
-    engine.addSystem(this);
+}
+
+void Renderer::uninstall() {
+    if (!engine_) return;
+    engine_->uninstallService(*this);
+    if (engine_->find<FontCache>() == &fonts_) engine_->provide<FontCache>(nullptr);
+    engine_ = nullptr;
 }
 
 // --- frame -----------------------------------------------------------------------------
@@ -116,17 +118,17 @@ void Renderer::releaseUnused() {
     }
 }
 
-Image Renderer::readPixels() const {
+Bitmap Renderer::readPixels() const {
     Vec2 size = outputSize();
-    Image img(static_cast<int>(size.x), static_cast<int>(size.y));
+    Bitmap img(static_cast<int>(size.x), static_cast<int>(size.y));
     if (img.empty() || !sdl_) return img;
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0)
-        return Image{};
+        return Bitmap{};
     return img;
 }
 
 bool Renderer::saveScreenshot(const std::string& path, std::string& error) const {
-    Image img = readPixels();
+    Bitmap img = readPixels();
     if (img.empty()) {
         error = "cannot write the screenshot " + path + ": nothing could be read back from the renderer (" +
                 SDL_GetError() + ")";

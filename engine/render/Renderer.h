@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Vec2.h"
 #include "engine/render/FontCache.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -59,6 +59,8 @@ public:
     // Provides this as the engine's Renderer service (and its FontCache) and adds it as a
     // system.
     void install(Engine& engine);
+    // Leaves the engine it was installed in (also done by the destructor).
+    void uninstall();
 
     SDL_Renderer* sdl() const { return sdl_; }
     FontCache& fonts() { return fonts_; }
@@ -75,7 +77,7 @@ public:
     // Clears and draws world, interface and overlay. Does not present.
     void render() override;
     // The pixels drawn so far this frame.
-    Image readPixels() const;
+    Bitmap readPixels() const;
     // Writes the pixels drawn so far this frame as PNG. False with `error` naming the file.
     bool saveScreenshot(const std::string& path, std::string& error) const;
     // Quads and rectangles drawn in the last render().

@@ -8,10 +8,10 @@ namespace {
 std::atomic<uint64_t> nextTextureId{1};
 }
 
-Texture::Texture(Image image, std::string name, bool smooth)
+Texture::Texture(Bitmap image, std::string name, bool smooth)
     : image_(std::move(image)), name_(std::move(name)), id_(nextTextureId++), smooth_(smooth) {}
 
-TexturePtr makeTexture(Image image, std::string name, bool smooth) {
+TexturePtr makeTexture(Bitmap image, std::string name, bool smooth) {
     return std::make_shared<const Texture>(std::move(image), std::move(name), smooth);
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -17,20 +17,20 @@ class Texture final {
 public:
     // `smooth`: filtered when scaled (sprites); off keeps hard pixel edges (tiles, whose
     // neighbours in the tileset would otherwise bleed in).
-    explicit Texture(Image image, std::string name = {}, bool smooth = true);
+    explicit Texture(Bitmap image, std::string name = {}, bool smooth = true);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int width() const { return image_.width; }
     int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    const Bitmap& image() const { return image_; }
     const std::string& name() const { return name_; }
     // Unique for the whole run; the renderer keys its uploads by it.
     uint64_t id() const { return id_; }
     bool smooth() const { return smooth_; }
 
 private:
-    Image image_;
+    Bitmap image_;
     std::string name_;
     uint64_t id_;
     bool smooth_;
@@ -39,6 +39,6 @@ private:
 using TexturePtr = std::shared_ptr<const Texture>;
 
 // Shorthand for std::make_shared<const Texture>.
-TexturePtr makeTexture(Image image, std::string name = {}, bool smooth = true);
+TexturePtr makeTexture(Bitmap image, std::string name = {}, bool smooth = true);
 
 }  // namespace engine

@@ -14,8 +14,7 @@ UiSystem::~UiSystem() { uninstall(); }
 
 void UiSystem::install(Engine& engine) {
     engine_ = &engine;
-    engine.provide<UiSystem>(this);
-    engine.addSystem(this);
+    engine.installService(*this);
     attachRenderer();
     // Canvases already enabled before the system came.
     if (engine.hasScene())
@@ -37,8 +36,7 @@ void UiSystem::uninstall() {
     // The renderer may have gone first; it then took its hooks with it.
     if (renderer_ && engine_->find<Renderer>() == renderer_) renderer_->removeInterfaceDrawer(drawerId_);
     renderer_ = nullptr;
-    engine_->removeSystem(this);
-    if (engine_->find<UiSystem>() == this) engine_->provide<UiSystem>(nullptr);
+    engine_->uninstallService(*this);
     engine_ = nullptr;
 }
 

@@ -109,13 +109,13 @@ SceneView capture(engine::Engine& engine) {
         v.layer = o.layer();
         for (auto* c : o.getComponents<engine::Collider>()) {
             if (!c->enabled()) continue;
-            float r = c->shape == engine::ColliderShape::Circle ? c->radius
-                                                                : 0.5f * std::max(c->size.x, c->size.y);
+            float r = c->shape() == engine::ColliderShape::Circle ? c->radius()
+                                                                  : 0.5f * std::max(c->size().x, c->size().y);
             if (v.radius == 0.0f) {
                 v.radius = r;
-                v.trigger = c->isTrigger;
+                v.trigger = c->isTrigger();
             }
-            if (!c->isTrigger) v.solid = true;
+            if (!c->isTrigger()) v.solid = true;
         }
         view.objects.push_back(std::move(v));
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/Generators.h"
 
 namespace content {
@@ -65,7 +65,7 @@ std::vector<std::string> songNames() {
     return out;
 }
 
-engine::Image makeSprite(const std::string& name) {
+engine::Bitmap makeSprite(const std::string& name) {
     const SpriteDef* d = findSprite(name);
     if (!d) {
         std::fprintf(stderr, "content: no sprite is named \"%s\"\n", name.c_str());
@@ -85,12 +85,12 @@ engine::AudioClip makeSound(const std::string& name) {
     return c;
 }
 
-engine::Image makeTileset() {
+engine::Bitmap makeTileset() {
     const auto& tiles = tileTable();
     const int rows = static_cast<int>((tiles.size() + kTilesetColumns - 1) / kTilesetColumns);
-    Canvas sheet(kTilesetColumns * kTileSize, rows * kTileSize);
+    Painter sheet(kTilesetColumns * kTileSize, rows * kTileSize);
     for (size_t i = 0; i < tiles.size(); ++i) {
-        engine::Image tile = makeSprite(tiles[i].name);
+        engine::Bitmap tile = makeSprite(tiles[i].name);
         const int x = static_cast<int>(i % kTilesetColumns) * kTileSize;
         const int y = static_cast<int>(i / kTilesetColumns) * kTileSize;
         // Copied, not blended: a tile's own pixels go into the sheet unchanged.
@@ -101,7 +101,7 @@ engine::Image makeTileset() {
     return sheet.take();
 }
 
-const engine::Image& Library::image(const std::string& name) {
+const engine::Bitmap& Library::image(const std::string& name) {
     auto it = images_.find(name);
     if (it == images_.end()) it = images_.emplace(name, makeSprite(name)).first;
     return it->second;
@@ -146,7 +146,7 @@ uint64_t hashBytes(const void* data, size_t size, uint64_t h) {
     return h;
 }
 
-uint64_t hashImage(const engine::Image& image) {
+uint64_t hashImage(const engine::Bitmap& image) {
     uint64_t h = hashBytes(&image.width, sizeof image.width);
     h = hashBytes(&image.height, sizeof image.height, h);
     return hashBytes(image.pixels.data(), image.pixels.size(), h);

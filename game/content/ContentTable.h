@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TileMap.h"
 
@@ -24,7 +24,7 @@ constexpr int kTileSize = 64;
 struct SpriteDef {
     std::string name;
     std::string use;               // what the game shows it for
-    std::function<engine::Image()> make;
+    std::function<engine::Bitmap()> make;
     float pixelsPerUnit = kPixelsPerUnit;
 };
 
@@ -48,7 +48,7 @@ std::vector<std::string> animationFrames(const std::string& prefix);
 std::vector<std::string> songNames();
 
 // Generates one item; an unknown name is a fault in the caller and asserts.
-engine::Image makeSprite(const std::string& name);
+engine::Bitmap makeSprite(const std::string& name);
 engine::AudioClip makeSound(const std::string& name);
 
 // A tile of the level tileset. Tile ids in the Tiled maps are positions in this list.
@@ -59,13 +59,13 @@ struct TileDef {
 const std::vector<TileDef>& tileTable();
 constexpr int kTilesetColumns = 8;
 // All tiles in one picture, kTilesetColumns across, in table order.
-engine::Image makeTileset();
+engine::Bitmap makeTileset();
 
 // Generates on first use and keeps the result, so each item is made once per run.
 class Library final {
 public:
     // The pixels of a sprite.
-    const engine::Image& image(const std::string& name);
+    const engine::Bitmap& image(const std::string& name);
     // A sprite ready to draw: its texture, centred pivot, kPixelsPerUnit.
     engine::SpritePtr sprite(const std::string& name);
     // A clip ready for an AudioSource.
@@ -76,7 +76,7 @@ public:
     static Library& shared();
 
 private:
-    std::map<std::string, engine::Image> images_;
+    std::map<std::string, engine::Bitmap> images_;
     std::map<std::string, engine::SpritePtr> sprites_;
     std::map<std::string, engine::AudioClipPtr> sounds_;
     engine::Tileset tileset_;
@@ -84,7 +84,7 @@ private:
 
 // FNV-1a hash of bytes, to show that generated content is the same every run.
 uint64_t hashBytes(const void* data, size_t size, uint64_t seed = 1469598103934665603ull);
-uint64_t hashImage(const engine::Image& image);
+uint64_t hashImage(const engine::Bitmap& image);
 uint64_t hashClip(const engine::AudioClip& clip);
 
 }  // namespace content

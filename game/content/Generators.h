@@ -3,7 +3,7 @@
 // Private to game/content: the makers behind the content table.
 #include <vector>
 
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/ContentTable.h"
 
 namespace content::detail {
@@ -16,9 +16,9 @@ void addSounds(std::vector<SoundDef>& out);
 void addSongs(std::vector<SoundDef>& out);
 
 // Shapes that appear both in the world and on the interface.
-void drawCoin(Canvas& c, float cx, float cy, float r);
-void drawHeart(Canvas& c, float cx, float cy, float r, Color col);
-void drawGrenade(Canvas& c, float cx, float cy, float r);
-void drawBullets(Canvas& c, float cx, float cy, float u);
+void drawCoin(Painter& c, float cx, float cy, float r);
+void drawHeart(Painter& c, float cx, float cy, float r, Ink col);
+void drawGrenade(Painter& c, float cx, float cy, float r);
+void drawBullets(Painter& c, float cx, float cy, float u);
 
 }  // namespace content::detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/Generators.h"
 
 namespace content::detail {
@@ -11,57 +11,56 @@ namespace content::detail {
 namespace {
 
 using namespace shape;
-constexpr float kPi = 3.14159265358979f;
-const Color kRim = hex(0x101018);
+const Ink kRim = hex(0x101018);
 
-Paint vertical(float top, float bottom, Color a, Color b) {
+Paint vertical(float top, float bottom, Ink a, Ink b) {
     return [=](float, float y) { return mix(a, b, std::clamp((y - top) / (bottom - top), 0.0f, 1.0f)); };
 }
 
-engine::Image button(Color face, bool pressed) {
-    Canvas c(240, 80);
+engine::Bitmap button(Ink face, bool pressed) {
+    Painter c(240, 80);
     const float dy = pressed ? 3 : 0;
     c.fill(box(120, 42, 116, 36, 16), shade(face, 0.45f));  // base under the face
     c.fill(box(120, 38 + dy, 116, 34 - dy / 2, 15), vertical(4, 76, shade(face, pressed ? 0.9f : 1.15f), shade(face, 0.8f)));
-    c.fill(box(120, 16 + dy, 100, 7, 7), Color{1, 1, 1, pressed ? 0.08f : 0.18f});
+    c.fill(box(120, 16 + dy, 100, 7, 7), Ink{1, 1, 1, pressed ? 0.08f : 0.18f});
     c.outline(kRim, 2.5f);
     return c.take();
 }
 
-engine::Image roundButton() {
-    Canvas c(112, 112);
-    c.fill(circle(56, 56, 52), radial(48, 44, 70, Color{0.25f, 0.27f, 0.32f, 0.7f}, Color{0.08f, 0.09f, 0.12f, 0.7f}));
-    c.fill(ring(56, 56, 50, 2.5f), Color{1, 1, 1, 0.85f});
+engine::Bitmap roundButton() {
+    Painter c(112, 112);
+    c.fill(circle(56, 56, 52), radial(48, 44, 70, Ink{0.25f, 0.27f, 0.32f, 0.7f}, Ink{0.08f, 0.09f, 0.12f, 0.7f}));
+    c.fill(ring(56, 56, 50, 2.5f), Ink{1, 1, 1, 0.85f});
     return c.take();
 }
 
-engine::Image panel() {
-    Canvas c(320, 240);
-    c.fill(box(160, 120, 156, 116, 18), Color{0.09f, 0.1f, 0.13f, 0.94f});
+engine::Bitmap panel() {
+    Painter c(320, 240);
+    c.fill(box(160, 120, 156, 116, 18), Ink{0.09f, 0.1f, 0.13f, 0.94f});
     c.fill(intersect(box(160, 120, 156, 116, 18), box(160, 22, 160, 22)), hex(0x2D3340));
-    c.fill(box(160, 44, 150, 1), Color{1, 1, 1, 0.15f});
+    c.fill(box(160, 44, 150, 1), Ink{1, 1, 1, 0.15f});
     c.fill(subtract(box(160, 120, 156, 116, 18), box(160, 120, 153, 113, 15)), hex(0xE69F00));
     return c.take();
 }
 
-engine::Image joystickBase() {
-    Canvas c(192, 192);
-    c.fill(circle(96, 96, 90), Color{0.1f, 0.1f, 0.14f, 0.45f});
-    c.fill(ring(96, 96, 88, 3), Color{1, 1, 1, 0.7f});
-    c.fill(ring(96, 96, 40, 1.5f), Color{1, 1, 1, 0.25f});
+engine::Bitmap joystickBase() {
+    Painter c(192, 192);
+    c.fill(circle(96, 96, 90), Ink{0.1f, 0.1f, 0.14f, 0.45f});
+    c.fill(ring(96, 96, 88, 3), Ink{1, 1, 1, 0.7f});
+    c.fill(ring(96, 96, 40, 1.5f), Ink{1, 1, 1, 0.25f});
     for (int k = 0; k < 4; ++k) {
         const float a = k * kPi / 2, x = 96 + 68 * std::cos(a), y = 96 + 68 * std::sin(a);
         const float ux = std::cos(a), uy = std::sin(a), vx = -uy, vy = ux;
         c.fill(polygon({x + ux * 9, y + uy * 9, x - ux * 5 + vx * 10, y - uy * 5 + vy * 10, x - ux * 5 - vx * 10,
                         y - uy * 5 - vy * 10}),
-               Color{1, 1, 1, 0.75f});
+               Ink{1, 1, 1, 0.75f});
     }
     return c.take();
 }
 
-engine::Image joystickHandle() {
-    Canvas c(96, 96);
-    c.fill(circle(48, 50, 42), Color{0, 0, 0, 0.35f});
+engine::Bitmap joystickHandle() {
+    Painter c(96, 96);
+    c.fill(circle(48, 50, 42), Ink{0, 0, 0, 0.35f});
     c.fill(circle(48, 46, 40), radial(38, 34, 60, hex(0xF4F4F0), hex(0xA8ACB4)));
     c.fill(ring(48, 46, 26, 1.5f), hex(0x8A8E96));
     c.fill(ring(48, 46, 16, 1.5f), hex(0x8A8E96));
@@ -69,8 +68,8 @@ engine::Image joystickHandle() {
     return c.take();
 }
 
-engine::Image bar(bool fill) {
-    Canvas c(256, 32);
+engine::Bitmap bar(bool fill) {
+    Painter c(256, 32);
     if (fill) {
         c.fill(box(128, 16, 124, 12, 5), [](float x, float y) {
             const bool notch = std::fmod(x, 16.0f) < 1.5f;  // segments show the amount without colour
@@ -83,30 +82,30 @@ engine::Image bar(bool fill) {
     return c.take();
 }
 
-engine::Image sliderTrack() {
-    Canvas c(256, 24);
+engine::Bitmap sliderTrack() {
+    Painter c(256, 24);
     c.fill(box(128, 12, 124, 6, 6), hex(0x15151C));
     c.fill(box(128, 12, 121, 3.5f, 3.5f), hex(0x4A4E58));
-    for (int k = 0; k <= 10; ++k) c.fill(box(8 + k * 24.0f, 12, 0.8f, 2.5f), Color{1, 1, 1, 0.35f});  // tenths
+    for (int k = 0; k <= 10; ++k) c.fill(box(8 + k * 24.0f, 12, 0.8f, 2.5f), Ink{1, 1, 1, 0.35f});  // tenths
     return c.take();
 }
 
-engine::Image sliderKnob() {
-    Canvas c(40, 40);
+engine::Bitmap sliderKnob() {
+    Painter c(40, 40);
     c.fill(circle(20, 21, 16), radial(15, 14, 26, hex(0xFFD37A), hex(0xE69F00)));
     c.fill(box(20, 21, 1.2f, 7), hex(0x8A5A00));
     c.outline(kRim, 2);
     return c.take();
 }
 
-engine::Image icon(const std::string& kind) {
-    Canvas c(64, 64);
-    const Color white = hex(0xF4F4F0);
+engine::Bitmap icon(const std::string& kind) {
+    Painter c(64, 64);
+    const Ink white = hex(0xF4F4F0);
     if (kind == "coin") {
         drawCoin(c, 32, 32, 24);
     } else if (kind == "heart") {
         drawHeart(c, 32, 32, 24, hex(0xE0453A));
-        c.fill(circle(22, 22, 5), Color{1, 1, 1, 0.45f});
+        c.fill(circle(22, 22, 5), Ink{1, 1, 1, 0.45f});
     } else if (kind == "grenade") {
         drawGrenade(c, 32, 35, 20);
     } else if (kind == "ammo") {
@@ -178,7 +177,7 @@ engine::Image icon(const std::string& kind) {
 }  // namespace
 
 void addInterface(std::vector<SpriteDef>& out) {
-    auto add = [&](std::string name, std::string use, std::function<engine::Image()> make) {
+    auto add = [&](std::string name, std::string use, std::function<engine::Bitmap()> make) {
         out.push_back({std::move(name), std::move(use), std::move(make)});
     };
     add("ui_button", "menu and dialog button", [] { return button(hex(0xE69F00), false); });

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/Generators.h"
 
 namespace content::detail {
@@ -12,17 +12,17 @@ namespace content::detail {
 namespace {
 
 using namespace shape;
-const Color kRim = hex(0x101018);
+const Ink kRim = hex(0x101018);
 
 // Five star places in a row, the first `stars` of them gold.
-engine::Image starRow(int stars) {
-    Canvas c(360, 80);
+engine::Bitmap starRow(int stars) {
+    Painter c(360, 80);
     for (int k = 0; k < 5; ++k) {
         const float cx = 40.0f + k * 70.0f;
         if (k < stars) {
             c.fill(star(cx, 42, 32, 14, 5), radial(cx - 7, 30, 44, hex(0xFFE68A), hex(0xE6A300)));
         } else {
-            c.fill(star(cx, 42, 32, 14, 5), Color{0.1f, 0.1f, 0.13f, 0.55f});
+            c.fill(star(cx, 42, 32, 14, 5), Ink{0.1f, 0.1f, 0.13f, 0.55f});
             c.fill(subtract(star(cx, 42, 32, 14, 5), grow(star(cx, 42, 32, 14, 5), -4)), hex(0x8A8A90));
         }
     }
@@ -32,19 +32,19 @@ engine::Image starRow(int stars) {
 
 // A dead town at night under a large moon: layered rooftops, a water tower, dark windows
 // with a few still lit, and a crowd of shambling figures on the road.
-engine::Image backdrop() {
+engine::Bitmap backdrop() {
     const int w = 960, h = 540;
-    Canvas c(w, h);
+    Painter c(w, h);
     const Sdf frame = box(w / 2.0f, h / 2.0f, w / 2.0f - 1.0f, h / 2.0f - 1.0f, 4);
     c.fill(frame, [=](float, float y) {
         const float t = std::clamp(y / h, 0.0f, 1.0f);
         return t < 0.6f ? mix(hex(0x0E1424), hex(0x3A2438), t / 0.6f) : mix(hex(0x3A2438), hex(0x6A3A2A), (t - 0.6f) / 0.4f);
     });
     // Moon with a glow.
-    c.fill(intersect(frame, circle(860, 96, 130)), radial(860, 96, 130, Color{1, 0.9f, 0.7f, 0.2f}, Color{1, 0.9f, 0.7f, 0}));
+    c.fill(intersect(frame, circle(860, 96, 130)), radial(860, 96, 130, Ink{1, 0.9f, 0.7f, 0.2f}, Ink{1, 0.9f, 0.7f, 0}));
     c.fill(circle(860, 96, 54), radial(846, 82, 70, hex(0xFFF4D8), hex(0xE8D2A0)));
     for (auto [x, y, r] : {std::tuple{842.0f, 82.0f, 10.0f}, {875.0f, 114.0f, 7.0f}, {862.0f, 68.0f, 5.0f}})
-        c.fill(circle(x, y, r), Color{0.75f, 0.66f, 0.5f, 0.45f});
+        c.fill(circle(x, y, r), Ink{0.75f, 0.66f, 0.5f, 0.45f});
     // Far rooftops.
     Rng far(7);
     for (float x = 0; x < w; x += 60) {
@@ -56,12 +56,12 @@ engine::Image backdrop() {
     float x = -20;
     while (x < w) {
         const float bw = near.range(90, 170), top = near.range(300, 400);
-        const Color wall = hex(0x0C0B14);
+        const Ink wall = hex(0x0C0B14);
         c.fill(intersect(frame, box(x + bw / 2, (top + h) / 2, bw / 2, (h - top) / 2)), wall);
         for (float wy = top + 22; wy < h - 60; wy += 34)
             for (float wx = x + 16; wx < x + bw - 16; wx += 28) {
                 const float lit = near.uniform();
-                const Color glass = lit > 0.9f ? hex(0xE6B450) : (lit > 0.75f ? hex(0x3A3040) : hex(0x17151F));
+                const Ink glass = lit > 0.9f ? hex(0xE6B450) : (lit > 0.75f ? hex(0x3A3040) : hex(0x17151F));
                 c.fill(box(wx, wy, 7, 10, 1), glass);
             }
         x += bw + near.range(-10, 20);
@@ -75,7 +75,7 @@ engine::Image backdrop() {
     Rng horde(5);
     for (int k = 0; k < 14; ++k) {
         const float zx = 40 + k * 66 + horde.range(-14, 14), s = horde.range(0.8f, 1.15f), lean = horde.range(-8, 8);
-        const Color body = hex(0x07070A);
+        const Ink body = hex(0x07070A);
         const float base = 528;
         c.fill(capsule(zx - 6 * s, base, zx - 2 * s + lean * 0.3f, base - 34 * s, 5 * s), body);
         c.fill(capsule(zx + 6 * s, base, zx + 2 * s + lean * 0.3f, base - 34 * s, 5 * s), body);
@@ -89,7 +89,7 @@ engine::Image backdrop() {
     c.fill(frame, [=](float px, float py) {
         const float dx = (px - w / 2.0f) / (w / 2.0f), dy = (py - h / 2.0f) / (h / 2.0f);
         const float v = std::clamp((dx * dx + dy * dy - 0.45f) * 0.6f, 0.0f, 0.55f);
-        return Color{0, 0, 0, v};
+        return Ink{0, 0, 0, v};
     });
     return c.take();
 }

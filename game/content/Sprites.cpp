@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/Generators.h"
 
 namespace content::detail {
@@ -10,12 +10,11 @@ namespace content::detail {
 namespace {
 
 using namespace shape;
-constexpr float kPi = 3.14159265358979f;
 
-const Color kInk = hex(0x15151C);  // outline of everything that stands in the world
+const Ink kInk = hex(0x15151C);  // outline of everything that stands in the world
 
 // The finishing touch of every body: an outline, then a soft shadow falling down-right.
-engine::Image finish(Canvas& c, float outline = 1.6f, float shadowOpacity = 0.45f) {
+engine::Bitmap finish(Painter& c, float outline = 1.6f, float shadowOpacity = 0.45f) {
     c.outline(kInk, outline);
     c.shadow(2.5f, 3.5f, 5.0f, shadowOpacity);
     return c.take();
@@ -26,18 +25,18 @@ engine::Image finish(Canvas& c, float outline = 1.6f, float shadowOpacity = 0.45
 enum class Gun { Pistol, Shotgun, Rifle };
 
 // phase: walk cycle 0..1 (negative: standing still); shooting adds the muzzle flash.
-engine::Image survivor(Gun gun, float phase, bool shooting) {
-    Canvas c(96, 96);
+engine::Bitmap survivor(Gun gun, float phase, bool shooting) {
+    Painter c(96, 96);
     const float cx = 44, cy = 48;
     const float step = phase < 0 ? 0.0f : std::sin(phase * 2 * kPi);
     const float sway = step * 3.0f;
     // Feet peek out ahead of and behind the shoulders as the legs swing.
-    const Color boot = hex(0x2B2622);
+    const Ink boot = hex(0x2B2622);
     c.fill(ellipse(cx + 15 * step, cy + 7, 6, 4), boot);
     c.fill(ellipse(cx - 15 * step, cy - 7, 6, 4), boot);
 
     // Arms and hands to the gun, drawn under the gun.
-    const Color sleeve = hex(0x2C5F93), skin = hex(0xE2B48C);
+    const Ink sleeve = hex(0x2C5F93), skin = hex(0xE2B48C);
     float hand1 = 20, hand2 = 20, gunFrom = 18, gunTo = 32, gunHalf = 2.6f;
     if (gun == Gun::Shotgun) hand1 = 12, hand2 = 26, gunFrom = 4, gunTo = 40, gunHalf = 3.0f;
     if (gun == Gun::Rifle) hand1 = 10, hand2 = 28, gunFrom = 2, gunTo = 46, gunHalf = 2.4f;
@@ -46,7 +45,7 @@ engine::Image survivor(Gun gun, float phase, bool shooting) {
     c.fill(capsule(cx + 2, cy - 14 - sway * 0.3f, cx + hand2, gy - 1, 4), sleeve);
 
     // The gun: each has its own silhouette so it reads without colour.
-    const Color metal = hex(0x2A2C30), wood = hex(0x7A4A22);
+    const Ink metal = hex(0x2A2C30), wood = hex(0x7A4A22);
     if (gun == Gun::Pistol) {
         c.fill(box(cx + (gunFrom + gunTo) / 2, gy, (gunTo - gunFrom) / 2, gunHalf, 1), metal);
     } else if (gun == Gun::Shotgun) {
@@ -86,16 +85,16 @@ engine::Image survivor(Gun gun, float phase, bool shooting) {
 enum class Kind { Green, White, Red };
 
 // Drawn in light greys so that the game's multiplying tint shows strongly.
-engine::Image zombie(Kind kind, float phase, int attackFrame, float scale = 1.0f, bool boss = false) {
+engine::Bitmap zombie(Kind kind, float phase, int attackFrame, float scale = 1.0f, bool boss = false) {
     const int size = boss ? 160 : 80;
-    Canvas c(size, size);
+    Painter c(size, size);
     const float s = scale * (boss ? 2.0f : 1.0f);
     const float cx = size / 2.0f - 2 * s, cy = size / 2.0f;
     const float width = kind == Kind::Green ? 19.0f : (kind == Kind::Red ? 14.0f : 16.5f);
     const float step = phase < 0 ? 0.0f : std::sin(phase * 2 * kPi);
-    const Color skin = boss ? hex(0x8C7A9A) : hex(0xD8DDD2);
-    const Color cloth = boss ? hex(0x4A3B55) : hex(0x84867F);
-    const Color dark = boss ? hex(0x2A1F33) : hex(0x5E605B);
+    const Ink skin = boss ? hex(0x8C7A9A) : hex(0xD8DDD2);
+    const Ink cloth = boss ? hex(0x4A3B55) : hex(0x84867F);
+    const Ink dark = boss ? hex(0x2A1F33) : hex(0x5E605B);
 
     c.fill(ellipse(cx + 14 * s * step, cy + 7 * s, 6 * s, 4 * s), dark);
     c.fill(ellipse(cx - 14 * s * step, cy - 7 * s, 6 * s, 4 * s), dark);
@@ -150,17 +149,17 @@ engine::Image zombie(Kind kind, float phase, int attackFrame, float scale = 1.0f
         c.fill(capsule(hx - 6 * s, cy, hx + 2 * s, cy, 1.3f * s), hex(0x5A5C57));
     }
     // Eyes toward the front.
-    const Color eye = boss ? hex(0xFFE14D) : hex(0x2B0A0A);
+    const Ink eye = boss ? hex(0xFFE14D) : hex(0x2B0A0A);
     c.fill(circle(hx + hr * 0.55f, cy - hr * 0.35f, 1.5f * s), eye);
     c.fill(circle(hx + hr * 0.55f, cy + hr * 0.35f, 1.5f * s), eye);
     if (boss) c.fill(capsule(hx + hr * 0.3f, cy - hr * 0.6f, hx + hr * 0.9f, cy - hr * 0.1f, 1.2f * s), dark);
     return finish(c, boss ? 2.4f : 1.6f);
 }
 
-engine::Image zombieDead() {
-    Canvas c(80, 80);
+engine::Bitmap zombieDead() {
+    Painter c(80, 80);
     c.fill(blob(42, 44, 20, 0.25f, 77), withAlpha(hex(0x6A0C10), 0.8f));
-    const Color skin = hex(0xD8DDD2), cloth = hex(0x8A8C86);
+    const Ink skin = hex(0xD8DDD2), cloth = hex(0x8A8C86);
     c.fill(capsule(34, 30, 56, 22, 3.5f), skin);
     c.fill(capsule(30, 50, 50, 62, 3.5f), skin);
     c.fill(capsule(24, 44, 10, 36, 4), hex(0x5E605B));
@@ -173,9 +172,9 @@ engine::Image zombieDead() {
 
 // --- world objects --------------------------------------------------------------------
 
-engine::Image crate() {
-    Canvas c(64, 64);
-    const Color wood = hex(0xB9823F), dark = hex(0x6E4622);
+engine::Bitmap crate() {
+    Painter c(64, 64);
+    const Ink wood = hex(0xB9823F), dark = hex(0x6E4622);
     c.fill(box(32, 32, 25, 25, 3), [&](float x, float y) {
         return shade(wood, 0.9f + 0.2f * valueNoise(x * 3, y * 0.4f, 6, 11));
     });
@@ -189,9 +188,9 @@ engine::Image crate() {
 }
 
 // What an empty crate leaves: a few loose planks and splinters.
-engine::Image crateBroken() {
-    Canvas c(64, 64);
-    const Color wood = hex(0xB9823F), dark = hex(0x6E4622);
+engine::Bitmap crateBroken() {
+    Painter c(64, 64);
+    const Ink wood = hex(0xB9823F), dark = hex(0x6E4622);
     const float planks[][5] = {{12, 20, 40, 14, 3.4f}, {18, 44, 50, 50, 3.4f}, {30, 26, 52, 36, 3.0f}, {10, 34, 22, 54, 2.6f}};
     for (auto& p : planks) {
         c.fill(capsule(p[0], p[1], p[2], p[3], p[4]), [&](float x, float y) {
@@ -208,10 +207,10 @@ engine::Image crateBroken() {
 }
 
 // The jerrycan carries a flame mark, so it reads as explosive without its red.
-engine::Image fuelCan(bool burnt) {
-    Canvas c(64, 64);
+engine::Bitmap fuelCan(bool burnt) {
+    Painter c(64, 64);
     if (!burnt) {
-        const Color red = hex(0xC8321E);
+        const Ink red = hex(0xC8321E);
         c.fill(box(32, 34, 17, 22, 4), radial(26, 26, 34, hex(0xE4553A), red));
         c.fill(subtract(box(32, 34, 17, 22, 4), box(32, 34, 13, 18, 3)), shade(red, 0.8f));
         c.fill(box(25, 9, 7, 3.5f, 2), hex(0x2A2A2A));  // handle
@@ -231,31 +230,31 @@ engine::Image fuelCan(bool burnt) {
 }
 
 // Pickups sit on a pale halo so they stand out from any floor; each has its own shape.
-void halo(Canvas& c, float cx, float cy, float r) {
+void halo(Painter& c, float cx, float cy, float r) {
     c.fill(circle(cx, cy, r), [=](float x, float y) {
         const float d = std::hypot(x - cx, y - cy) / r;
-        return Color{1, 1, 0.9f, 0.35f * (1 - d * d)};
+        return Ink{1, 1, 0.9f, 0.35f * (1 - d * d)};
     });
 }
 
-void coin(Canvas& c, float cx, float cy, float r) {
+void coin(Painter& c, float cx, float cy, float r) {
     c.fill(circle(cx, cy, r), radial(cx - r / 3, cy - r / 3, r * 1.6f, hex(0xFFE27A), hex(0xD79A12)));
     c.fill(ring(cx, cy, r * 0.78f, r * 0.06f), hex(0xA8740B));
     const float u = r / 15;
-    const Color mark = hex(0x7A5208);
+    const Ink mark = hex(0x7A5208);
     c.fill(arc(cx, cy - 3.5f * u, 3.6f * u, 1.5f * u, 90, 330), mark);
     c.fill(arc(cx, cy + 3.5f * u, 3.6f * u, 1.5f * u, 270, 150), mark);
     c.fill(capsule(cx, cy - 10 * u, cx, cy + 10 * u, 1.1f * u), mark);
 }
 
-void heart(Canvas& c, float cx, float cy, float r, Color col) {
+void heart(Painter& c, float cx, float cy, float r, Ink col) {
     c.fill(unite(unite(circle(cx - r * 0.5f, cy - r * 0.2f, r * 0.55f), circle(cx + r * 0.5f, cy - r * 0.2f, r * 0.55f)),
                  polygon({cx - r * 1.02f, cy, cx + r * 1.02f, cy, cx, cy + r * 1.05f})),
            col);
 }
 
-void grenadeShape(Canvas& c, float cx, float cy, float r, float angle) {
-    const Color body = hex(0x4F6B2C);
+void grenadeShape(Painter& c, float cx, float cy, float r, float angle) {
+    const Ink body = hex(0x4F6B2C);
     c.fill(ellipse(cx, cy + r * 0.15f, r * 0.8f, r, angle), radial(cx - r / 3, cy - r / 4, r * 1.6f, hex(0x7D9B4C), body));
     for (int k = -1; k <= 1; ++k) c.paintOver(box(cx, cy + r * 0.15f + k * r * 0.45f, r, r * 0.05f, 0, angle), hex(0x34471C));
     c.fill(box(cx, cy - r * 0.9f, r * 0.35f, r * 0.22f, 1), hex(0x5B5E60));
@@ -263,7 +262,7 @@ void grenadeShape(Canvas& c, float cx, float cy, float r, float angle) {
     c.fill(ring(cx - r * 0.5f, cy - r * 1.0f, r * 0.25f, r * 0.07f), hex(0xC9CCCF));
 }
 
-void bullets(Canvas& c, float cx, float cy, float u) {
+void bullets(Painter& c, float cx, float cy, float u) {
     for (int k = -1; k <= 1; ++k) {
         const float x = cx + k * 7 * u;
         c.fill(box(x, cy + 3 * u, 2.6f * u, 8 * u, 1), hex(0xD9A441));
@@ -272,7 +271,7 @@ void bullets(Canvas& c, float cx, float cy, float u) {
     }
 }
 
-void snowflake(Canvas& c, float cx, float cy, float r, Color col) {
+void snowflake(Painter& c, float cx, float cy, float r, Ink col) {
     for (int k = 0; k < 6; ++k) {
         const float a = k * kPi / 3 - kPi / 2;
         const float ex = cx + r * std::cos(a), ey = cy + r * std::sin(a);
@@ -285,8 +284,8 @@ void snowflake(Canvas& c, float cx, float cy, float r, Color col) {
     }
 }
 
-engine::Image pickup(const std::string& kind) {
-    Canvas c(48, 48);
+engine::Bitmap pickup(const std::string& kind) {
+    Painter c(48, 48);
     halo(c, 24, 24, 23);
     if (kind == "money") {
         coin(c, 24, 24, 15);
@@ -314,37 +313,37 @@ engine::Image pickup(const std::string& kind) {
     return finish(c, 1.6f, 0.35f);
 }
 
-engine::Image bullet() {
-    Canvas c(24, 12);
-    c.fill(capsule(1, 6, 18, 6, 2.4f), [](float x, float) { return Color{1.0f, 0.62f, 0.15f, std::min(1.0f, x / 16)}; });
+engine::Bitmap bullet() {
+    Painter c(24, 12);
+    c.fill(capsule(1, 6, 18, 6, 2.4f), [](float x, float) { return Ink{1.0f, 0.62f, 0.15f, std::min(1.0f, x / 16)}; });
     c.fill(capsule(12, 6, 20, 6, 2.2f), hex(0xFFF1A8));
     c.fill(circle(20, 6, 2.0f), hex(0xFFFFFF));
     return c.take();
 }
 
-engine::Image grenade() {
-    Canvas c(28, 28);
+engine::Bitmap grenade() {
+    Painter c(28, 28);
     grenadeShape(c, 14, 15, 9, 0);
     return finish(c, 1.2f, 0.4f);
 }
 
 // Frame k of n: a fireball that blooms and turns to smoke.
-engine::Image explosion(int k, int n) {
-    Canvas c(128, 128);
+engine::Bitmap explosion(int k, int n) {
+    Painter c(128, 128);
     const float t = static_cast<float>(k) / (n - 1);
     const float smokeR = 20 + 40 * std::sqrt(t);
     const float fireR = 16 + 44 * std::sin(std::min(1.0f, t * 1.6f) * kPi / 2) * (1 - 0.75f * t * t);
     const float fade = 1 - std::max(0.0f, t - 0.5f) * 1.6f;  // the last frame keeps a wisp
     c.fill(blob(64, 64, smokeR, 0.12f, 40 + k), [=](float x, float y) {
         const float v = valueNoise(x, y, 9, 3);
-        return Color{0.22f + 0.1f * v, 0.2f + 0.1f * v, 0.2f + 0.1f * v, 0.75f * fade};
+        return Ink{0.22f + 0.1f * v, 0.2f + 0.1f * v, 0.2f + 0.1f * v, 0.75f * fade};
     });
     if (t < 0.9f) {
         c.fill(blob(64, 64, fireR, 0.2f, 7 + k), [=](float x, float y) {
             const float d = std::hypot(x - 64, y - 64) / fireR;
             const float v = valueNoise(x, y, 7, 5);
-            Color core = hex(0xFFF6C8), mid = hex(0xFFB02E), edge = hex(0xD8401C);
-            Color col = d < 0.5f ? mix(core, mid, d * 2) : mix(mid, edge, (d - 0.5f) * 2);
+            Ink core = hex(0xFFF6C8), mid = hex(0xFFB02E), edge = hex(0xD8401C);
+            Ink col = d < 0.5f ? mix(core, mid, d * 2) : mix(mid, edge, (d - 0.5f) * 2);
             col = shade(col, 0.85f + 0.3f * v);
             col.a = 1 - t * 0.9f;
             return col;
@@ -361,11 +360,11 @@ engine::Image explosion(int k, int n) {
     return c.take();
 }
 
-engine::Image scorch() {
-    Canvas c(96, 96);
+engine::Bitmap scorch() {
+    Painter c(96, 96);
     c.fill(blob(48, 48, 36, 0.2f, 21), [](float x, float y) {
         const float d = std::hypot(x - 48, y - 48) / 40;
-        return Color{0.08f, 0.07f, 0.07f, 0.85f * (1 - d * d * 0.7f)};
+        return Ink{0.08f, 0.07f, 0.07f, 0.85f * (1 - d * d * 0.7f)};
     });
     Rng r(4);
     for (int i = 0; i < 7; ++i) {
@@ -377,10 +376,10 @@ engine::Image scorch() {
     return c.take();
 }
 
-engine::Image blood(int variant) {
-    Canvas c(64, 64);
+engine::Bitmap blood(int variant) {
+    Painter c(64, 64);
     Rng r(500 + variant);
-    const Color red = hex(0x8E0E14), dark = hex(0x5A070B);
+    const Ink red = hex(0x8E0E14), dark = hex(0x5A070B);
     c.fill(blob(32, 32, 15 + variant * 1.5f, 0.35f, 600 + variant), red);
     for (int i = 0; i < 9; ++i) {
         const float a = r.range(0, 2 * kPi), d = r.range(16, 28), s = r.range(1.5f, 4.0f);
@@ -391,8 +390,8 @@ engine::Image blood(int variant) {
     return c.take();
 }
 
-engine::Image key() {
-    Canvas c(48, 48);
+engine::Bitmap key() {
+    Painter c(48, 48);
     halo(c, 24, 24, 23);
     const Paint gold = radial(14, 16, 40, hex(0xFFE68A), hex(0xC8901A));
     c.fill(subtract(circle(14, 24, 9), circle(14, 24, 4)), gold);
@@ -402,9 +401,9 @@ engine::Image key() {
     return finish(c, 1.5f, 0.35f);
 }
 
-engine::Image gate() {
-    Canvas c(128, 48);
-    const Color steel = hex(0x6D747C), dark = hex(0x3B4046);
+engine::Bitmap gate() {
+    Painter c(128, 48);
+    const Ink steel = hex(0x6D747C), dark = hex(0x3B4046);
     c.fill(box(62, 10, 56, 4, 1.5f), steel);
     c.fill(box(62, 36, 56, 4, 1.5f), steel);
     for (int k = 0; k < 9; ++k) c.fill(box(10 + k * 13, 23, 2.6f, 17, 1), dark);
@@ -413,8 +412,8 @@ engine::Image gate() {
     return finish(c, 1.6f, 0.4f);
 }
 
-engine::Image flashlight() {
-    Canvas c(48, 48);
+engine::Bitmap flashlight() {
+    Painter c(48, 48);
     halo(c, 24, 24, 23);
     c.fill(polygon({30, 20, 47, 11, 47, 37, 30, 28}), hex(0xFFF3A0, 0.45f));
     c.fill(box(18, 24, 11, 4.5f, 2), hex(0x2A2B30));
@@ -427,12 +426,12 @@ engine::Image flashlight() {
 }
 
 // Zones are painted on the ground: translucent, with a pattern of their own.
-engine::Image zone(bool finishZone) {
-    Canvas c(128, 128);
+engine::Bitmap zone(bool finishZone) {
+    Painter c(128, 128);
     if (finishZone) {
         c.fill(circle(64, 64, 60), [](float x, float y) {
             const bool dark = (static_cast<int>(x / 12) + static_cast<int>(y / 12)) % 2 == 0;
-            return dark ? Color{0.05f, 0.05f, 0.05f, 0.35f} : Color{1, 1, 1, 0.35f};
+            return dark ? Ink{0.05f, 0.05f, 0.05f, 0.35f} : Ink{1, 1, 1, 0.35f};
         });
         c.fill(ring(64, 64, 58, 3), hex(0xFFFFFF, 0.9f));
         c.fill(capsule(56, 36, 56, 92, 2.5f), hex(0xEEEEEE));
@@ -453,7 +452,7 @@ engine::Image zone(bool finishZone) {
 }  // namespace
 
 void addSprites(std::vector<SpriteDef>& out) {
-    auto add = [&](std::string name, std::string use, std::function<engine::Image()> make) {
+    auto add = [&](std::string name, std::string use, std::function<engine::Bitmap()> make) {
         out.push_back({std::move(name), std::move(use), std::move(make)});
     };
     const struct {
@@ -517,9 +516,9 @@ void addSprites(std::vector<SpriteDef>& out) {
 }
 
 // Shared with the interface icons.
-void drawCoin(Canvas& c, float cx, float cy, float r) { coin(c, cx, cy, r); }
-void drawHeart(Canvas& c, float cx, float cy, float r, Color col) { heart(c, cx, cy, r, col); }
-void drawGrenade(Canvas& c, float cx, float cy, float r) { grenadeShape(c, cx, cy, r, 0); }
-void drawBullets(Canvas& c, float cx, float cy, float u) { bullets(c, cx, cy, u); }
+void drawCoin(Painter& c, float cx, float cy, float r) { coin(c, cx, cy, r); }
+void drawHeart(Painter& c, float cx, float cy, float r, Ink col) { heart(c, cx, cy, r, col); }
+void drawGrenade(Painter& c, float cx, float cy, float r) { grenadeShape(c, cx, cy, r, 0); }
+void drawBullets(Painter& c, float cx, float cy, float u) { bullets(c, cx, cy, u); }
 
 }  // namespace content::detail

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 // reads at once.
 #include <cmath>
 
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 #include "game/content/Generators.h"
 
 namespace content::detail {
@@ -28,21 +28,21 @@ float grain(float x, float y, float cell, uint32_t seed) {
     return top + (bottom - top) * sy;
 }
 
-Paint textured(Color base, float amount, float cell, uint32_t seed) {
+Paint textured(Ink base, float amount, float cell, uint32_t seed) {
     return [=](float x, float y) {
         const float v = 0.6f * grain(x, y, cell, seed) + 0.4f * grain(x, y, cell / 4, seed + 1);
         return shade(base, 1 - amount / 2 + amount * v);
     };
 }
 
-engine::Image floorTile(const std::string& kind) {
-    Canvas c(T, T);
+engine::Bitmap floorTile(const std::string& kind) {
+    Painter c(T, T);
     if (kind == "asphalt" || kind == "asphalt_line" || kind == "asphalt_cracked" || kind == "manhole") {
         c.fill(whole(), textured(hex(0x3C3F44), 0.22f, 8, 31));
         if (kind == "asphalt_line") {
             c.fill(box(32, 32, 14, 2.5f), hex(0xC9A93A, 0.85f));
         } else if (kind == "asphalt_cracked") {
-            const Color crack = hex(0x24262A);
+            const Ink crack = hex(0x24262A);
             c.fill(capsule(6, 10, 22, 26, 0.9f), crack);
             c.fill(capsule(22, 26, 20, 44, 0.8f), crack);
             c.fill(capsule(22, 26, 40, 30, 0.7f), crack);
@@ -79,17 +79,17 @@ engine::Image floorTile(const std::string& kind) {
 }
 
 // The common raised-block look of every wall.
-void raise(Canvas& c) {
+void raise(Painter& c) {
     c.fill(subtract(whole(), box(32, 32, 29, 29)), [](float x, float y) {
         // light from the top left: top and left rims bright, bottom and right ones dark
         const bool lit = x + y < 64 && (x < 4 || y < 4);
-        return lit ? Color{1, 1, 1, 0.28f} : Color{0, 0, 0, 0.4f};
+        return lit ? Ink{1, 1, 1, 0.28f} : Ink{0, 0, 0, 0.4f};
     });
     c.fill(subtract(whole(), box(32, 32, 30.8f, 30.8f)), hex(0x0E0E12));
 }
 
-engine::Image wallTile(const std::string& kind) {
-    Canvas c(T, T);
+engine::Bitmap wallTile(const std::string& kind) {
+    Painter c(T, T);
     if (kind == "brick") {
         c.fill(whole(), hex(0x4A3A33));
         for (int row = 0; row < 6; ++row)
@@ -102,11 +102,11 @@ engine::Image wallTile(const std::string& kind) {
         // diagonal hatching: a blocking block even in greyscale
         c.fill(whole(), [](float x, float y) {
             const float d = std::fmod(x + y, 12.0f);
-            return Color{0, 0, 0, d < 2.0f ? 0.22f : 0.0f};
+            return Ink{0, 0, 0, d < 2.0f ? 0.22f : 0.0f};
         });
     } else if (kind == "metal") {
         c.fill(whole(), [](float x, float) {
-            const float v = 0.5f + 0.5f * std::sin(x / 64 * 2 * 3.14159265f * 8);
+            const float v = 0.5f + 0.5f * std::sin(x / 64 * 2 * kPi * 8);
             return shade(hex(0x3E6A8A), 0.8f + 0.35f * v);
         });
         for (float x : {8.0f, 56.0f})
@@ -144,11 +144,11 @@ engine::Image wallTile(const std::string& kind) {
     return c.take();
 }
 
-engine::Image darkWall() {
-    Canvas c(T, T);
+engine::Bitmap darkWall() {
+    Painter c(T, T);
     c.fill(whole(), [](float x, float y) {
         const float v = grain(x, y, 16, 90);
-        return Color{0.02f + 0.04f * v, 0.02f + 0.03f * v, 0.05f + 0.06f * v, 0.97f};
+        return Ink{0.02f + 0.04f * v, 0.02f + 0.03f * v, 0.05f + 0.06f * v, 0.97f};
     });
     return c.take();
 }
@@ -156,7 +156,7 @@ engine::Image darkWall() {
 }  // namespace
 
 void addTiles(std::vector<SpriteDef>& sprites, std::vector<TileDef>& tiles) {
-    auto add = [&](const std::string& name, bool solid, std::string use, std::function<engine::Image()> make) {
+    auto add = [&](const std::string& name, bool solid, std::string use, std::function<engine::Bitmap()> make) {
         sprites.push_back({name, std::move(use), std::move(make)});
         tiles.push_back({name, solid});
     };

@@ -76,12 +76,12 @@ engine::TemplatePtr zombie(int health) {
         auto& assets = content::Library::shared();
         o.setTag("enemy");
         auto& body = o.addComponent<engine::Rigidbody>();
-        body.mass = kZombieMass;
-        body.fixedRotation = true;
-        body.interpolate = true;
+        body.setMass(kZombieMass);
+        body.setFixedRotation(true);
+        body.setInterpolate(true);
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(health == 4 ? 0.4f : (health == 2 ? 0.32f : 0.36f));
-        col.friction = 0.0f;
+        col.setFriction(0.0f);
         auto& agent = o.addComponent<engine::NavAgent>();
         agent.speed = health == 2 ? 3.0f : (health == 4 ? 2.0f : 2.5f);
         agent.acceleration = 10.0f;

@@ -9,19 +9,14 @@ class PlayerController;
 
 // The on-screen controls' keyboard and gamepad side: on a desktop the fire, gun-change and
 // grenade keys do what the three buttons do. It lives on the controls' own object, so when a
-// dialog hides the controls the keys stop with them.
+// dialog hides the controls the keys stop with them. The keys are InputBindings' actions.
 class OnScreenControls final : public engine::Component {
 public:
-    static constexpr const char* kFire = "Fire";
-    static constexpr const char* kChangeGun = "ChangeGun";
-    static constexpr const char* kThrowBomb = "ThrowBomb";
-
     engine::ComponentRef<Gun> gun;
     engine::ComponentRef<PlayerController> player;
     // Shown on a desktop only: which keys do what.
     engine::ComponentRef<engine::ui::Text> helpLine;
 
-    void onLoad() override;
     void onFrame() override;
 
 private:

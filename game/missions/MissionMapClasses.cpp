@@ -117,7 +117,7 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                const engine::Vec2 size = sizeOr(b, {3, 3});
                auto& col = o.addComponent<engine::Collider>();
                col.setBox(size);
-               col.isTrigger = true;
+               col.setTrigger(true);
                auto& finish = o.addComponent<FinishPlaceScript>();
                finish.killZombies = b.integer("killZombies", 0);
                finish.questDialog = engine::ObjectRef(b.scene().find("questDialog"));
@@ -130,7 +130,7 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                GameObject& o = place(b, "key", false);
                auto& col = o.addComponent<engine::Collider>();
                col.setCircle(0.4f);
-               col.isTrigger = true;
+               col.setTrigger(true);
                o.setLayer(kPlayerOnlyLayer);
                auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("key"));
                sr.sortingOrder = kOrderItems;
@@ -153,7 +153,7 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                GameObject& o = place(b, "FlashLightItem");
                auto& col = o.addComponent<engine::Collider>();
                col.setBox({0.8f, 0.8f});
-               col.isTrigger = true;
+               col.setTrigger(true);
                o.setLayer(kPlayerOnlyLayer);
                auto art = content::Library::shared().sprite("flashlight");
                auto& sr = o.addComponent<engine::SpriteRenderer>(art);

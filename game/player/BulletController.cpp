@@ -9,5 +9,5 @@ void BulletController::onStart() { scene().destroy(gameObject(), kLifetime); }
 void BulletController::onTriggerBegin(engine::Collider& other) {
     engine::GameObject& hit = other.gameObject();
     engine().log().write("bullte: " + hit.tag());
-    if (hit.layer() != engine::Physics::kIgnoreRaycastLayer) scene().destroy(gameObject());
+    if (hit.layer() != engine::Physics::kPassThroughLayer) scene().destroy(gameObject());
 }

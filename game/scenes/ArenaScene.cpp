@@ -156,7 +156,7 @@ void populateArena(engine::Scene& s) {
         {22, 16, 3, 11.0f, {}},
         {27, 12, 4, 12.0f, {pickup("snow"), pickup("money"), pickup("money")}},
         {10, 13, 2, 6.0f, {}},
-        {25, 9, 3, 13.0f, {pickup("money"), pickup("restore_hp"), pickup("money")}},
+        {26, 7, 3, 13.0f, {pickup("money"), pickup("restore_hp"), pickup("money")}},
     };
     for (const Zombie& z : zombies) {
         engine::GameObject& o = s.instantiate(*templates::zombie(z.health), cellCenter(z.x, z.y));
@@ -183,6 +183,7 @@ void populateArena(engine::Scene& s) {
     };
     crate(2, 8, false);
     crate(28, 1, false);
+    crate(24, 9, false);  // in the line of fire from the start
     crate(15, 15, false).items = {pickup("bomb_item"), pickup("restore_hp"), pickup("money")};
     crate(8, 3, false).items = {pickup("money")};
     crate(26, 18, true);

@@ -1,14 +1,12 @@
 #pragma once
 
-namespace engine {
-class Engine;
-}
+#include "engine/physics/Physics.h"
 
 // Physics layers of the game's objects.
 namespace Layers {
 inline constexpr int Default = 0;
 // Bullets fly through what lies here, and blasts do not reach it.
-inline constexpr int PassThrough = 2;
+inline constexpr int PassThrough = engine::Physics::kPassThroughLayer;
 inline constexpr int Bullet = 8;
 inline constexpr int Player = 9;
 inline constexpr int Grenade = 10;

@@ -6,6 +6,7 @@
 #include "game/content/ContentTable.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/MissionScene.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/SaveLoadManager.h"
@@ -55,6 +56,14 @@ void buildMainMenuScene(engine::Scene& s) {
     kit::text(s, canvas, "Tagline", "The dead walk the streets. Someone has to clear them.", 28, {0.5f, 0.0f},
               {0, 210}, {1000, 40}, engine::ui::TextAnchor::MiddleCenter, {0.92f, 0.88f, 0.8f, 1.0f});
     menu.clickSound = menukit::sound(s, canvas, "Click", "button_click");
+    // A mission whose map could not be read came back here: say why.
+    const std::vector<std::string> mapErrors = MissionScene::takeErrors();
+    if (!mapErrors.empty()) {
+        std::string why = "The mission could not start. " + mapErrors.front();
+        if (mapErrors.size() > 1) why += " (and " + std::to_string(mapErrors.size() - 1) + " more)";
+        kit::text(s, canvas, "MapError", why, 22, {0.5f, 1.0f}, {0, -30}, {1200, 90},
+                  engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.4f, 1.0f});
+    }
 
     engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 90}, {420, 330});
     auto& play = menukit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 96}, 44);

@@ -1,5 +1,7 @@
 #include "game/scenes/MissionScene.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/scenes/LevelLoader.h"
@@ -9,6 +11,11 @@
 #include "game/state/SaveLoadManager.h"
 
 namespace {
+
+bool& failedOnce() {
+    static bool failed = false;
+    return failed;
+}
 
 std::vector<std::string>& errorsOfLastFailure() {
     static std::vector<std::string> e;
@@ -33,8 +40,12 @@ bool MissionScene::buildFromFile(engine::Scene& scene, const std::string& path) 
     }
     // The scene keeps only the lasting state and goes back to the menu, which shows why.
     if (scene.objects().empty()) scene.createObject("SaveLoad").addComponent<SaveLoadManager>();
-    for (const auto& e : errors) scene.engine().log().write(e);
+    for (const auto& e : errors) {
+        scene.engine().log().write(e);
+        std::fprintf(stderr, "deadtown: %s\n", e.c_str());
+    }
     errorsOfLastFailure() = errors;
+    failedOnce() = true;
     scene.engine().scenes().load(SceneIndex::MainMenu);
     return false;
 }
@@ -46,3 +57,5 @@ std::vector<std::string> MissionScene::takeErrors() {
     e.swap(errorsOfLastFailure());
     return e;
 }
+
+bool MissionScene::anyFailed() { return failedOnce(); }

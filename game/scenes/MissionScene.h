@@ -8,8 +8,8 @@ class Scene;
 }
 
 // A mission scene: the scaffold, then the world of the mission's map. A map that cannot be
-// read or built leaves the scene empty but for the lasting state, records its errors (see
-// lastErrors) and asks for the main menu, which shows them.
+// read or built leaves the scene empty but for the lasting state, prints its errors to the
+// standard error, keeps them for the main menu to show (takeErrors) and asks for the menu.
 class MissionScene {
 public:
     MissionScene() = delete;
@@ -22,4 +22,6 @@ public:
     // The errors of the last map that failed, until takeErrors reads them.
     static const std::vector<std::string>& lastErrors();
     static std::vector<std::string> takeErrors();
+    // A mission of this run failed to start (a headless run then ends with status 1).
+    static bool anyFailed();
 };

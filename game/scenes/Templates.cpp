@@ -80,13 +80,13 @@ engine::TemplatePtr bullet() {
         o.setTag("bullet");
         o.setLayer(Layers::Bullet);
         auto& body = o.addComponent<engine::Rigidbody>();
-        body.mass = 1.0f;
-        body.fixedRotation = true;
-        body.bullet = true;
-        body.interpolate = true;
+        body.setMass(1.0f);
+        body.setFixedRotation(true);
+        body.setBullet(true);
+        body.setInterpolate(true);
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(0.08f);
-        col.isTrigger = true;
+        col.setTrigger(true);
         auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("bullet"));
         sr.sortingOrder = kOrderBullets;
         o.addComponent<BulletController>();
@@ -99,13 +99,13 @@ engine::TemplatePtr grenade() {
         o.setTag("grenade");
         o.setLayer(Layers::Grenade);
         auto& body = o.addComponent<engine::Rigidbody>();
-        body.mass = 1.0f;
-        body.linearDrag = 3.0f;
-        body.interpolate = true;
-        body.angularDrag = 3.0f;
+        body.setMass(1.0f);
+        body.setLinearDrag(3.0f);
+        body.setInterpolate(true);
+        body.setAngularDrag(3.0f);
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(0.15f);
-        col.bounciness = 0.4f;
+        col.setBounciness(0.4f);
         auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("grenade"));
         sr.sortingOrder = kOrderItems;
         auto& bomb = o.addComponent<Bomb>();
@@ -123,12 +123,12 @@ engine::TemplatePtr player() {
         o.setTag("Player");
         o.setLayer(Layers::Player);
         auto& body = o.addComponent<engine::Rigidbody>();
-        body.mass = 1.0f;
-        body.fixedRotation = true;  // facing is set by the movement step, not by knocks
-        body.interpolate = true;    // the camera follows it: no judder at 60 frames a second
+        body.setMass(1.0f);
+        body.setFixedRotation(true);  // facing is set by the movement step, not by knocks
+        body.setInterpolate(true);    // the camera follows it: no judder at 60 frames a second
         auto& col = o.addComponent<engine::Collider>();
         col.setCircle(0.36f);
-        col.friction = 0.0f;  // slide along walls instead of sticking to them
+        col.setFriction(0.0f);  // slide along walls instead of sticking to them
         auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("survivor_pistol"));
         sr.sortingOrder = kOrderBodies;
         auto& walk = o.addComponent<WalkAnimation>();

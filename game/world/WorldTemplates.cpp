@@ -70,10 +70,10 @@ engine::TemplatePtr pickup(const std::string& tag) {
     auto t = std::make_shared<engine::Template>(engine::Template{"Pickup_" + tag, [tag](engine::GameObject& o) {
         o.setTag(tag);
         // Bullets fly over pickups, and blasts have nothing to do with them.
-        o.setLayer(engine::Physics::kIgnoreRaycastLayer);
+        o.setLayer(engine::Physics::kPassThroughLayer);
         auto& col = o.addComponent<engine::Collider>();
         col.setBox({0.6f, 0.6f});
-        col.isTrigger = true;
+        col.setTrigger(true);
         picture(o, "pickup_" + tag, kOrderItems);
         auto& item = o.addComponent<ItemScript>();
         item.sound = o.addComponent<engine::AudioSource>(content::Library::shared().sound("pickup_" + tag), 0.8f);

@@ -37,7 +37,7 @@ protected:
         o.setPosition(at);
         o.setLayer(kAgentLayer);
         auto& rb = o.addComponent<Rigidbody>();
-        rb.fixedRotation = true;
+        rb.setFixedRotation(true);
         o.addComponent<Collider>().setCircle(0.3f);
         auto& a = o.addComponent<NavAgent>();
         a.speed = speed;
@@ -54,9 +54,14 @@ protected:
         target->setPosition({6, 0});
     }
 
+    NavTest() {
+        physics.install(engine);
+        nav.install(engine);
+    }
+
     Engine engine;
-    Physics physics{engine};
-    Navigation nav{engine, NavGridSettings{0.5f, 0.35f, 1.0f, {-10, -10}, {10, 10}}};
+    Physics physics;
+    Navigation nav{NavGridSettings{0.5f, 0.35f, 1.0f, {-10, -10}, {10, 10}}};
     GameObject* target = nullptr;
 };
 
@@ -164,7 +169,7 @@ TEST_F(NavTest, FiveHundredAgentsInAHundredByHundredLevelAllReachThePlayer) {
         player = &s.createObject("player");
         player->setPosition({50, 90});
         auto& rb = player->addComponent<Rigidbody>();
-        rb.type = BodyType::Static;
+        rb.setType(BodyType::Static);
         player->addComponent<Collider>().setCircle(0.4f);
         for (int i = 0; i < 500; ++i) {
             Vec2 at{3.0f + (i % 50) * 1.9f, 3.0f + (i / 50) * 1.5f};

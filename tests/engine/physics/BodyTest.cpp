@@ -1,4 +1,8 @@
 // Body operations: transforms and bodies in step, moveTo, forces and impulses.
+#include <box2d/box2d.h>
+
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 using namespace testphys;
@@ -61,7 +65,7 @@ TEST_F(PhysicsTest, ImpulseActsAtOnceAndForceForOneStep) {
     GameObject* o = nullptr;
     load([&](Scene& s) {
         o = &ball(s, "o", {0, 0}, 0.5f);
-        o->getComponent<Rigidbody>()->mass = 2.0f;
+        o->getComponent<Rigidbody>()->setMass(2.0f);
     });
     auto* rb = o->getComponent<Rigidbody>();
     rb->addImpulse({4, 0});
@@ -100,21 +104,101 @@ TEST_F(PhysicsTest, ColliderAddedBeforeItsBodyMovesOntoTheBody) {
     EXPECT_EQ(o->getComponent<Collider>()->attachedRigidbody(), nullptr);
 }
 
-TEST_F(PhysicsTest, SettingsBeforeLoadAndAfterAgree) {
-    GameObject* a = nullptr;
-    GameObject* b = nullptr;
-    load([&](Scene& s) {
-        a = &ball(s, "a", {0, 0}, 0.5f);
-        a->getComponent<Rigidbody>()->linearDrag = 2.0f;
-        a->getComponent<Rigidbody>()->mass = 3.0f;
-        b = &ball(s, "b", {0, 5}, 0.5f);
-    });
-    b->getComponent<Rigidbody>()->setLinearDrag(2.0f);
-    b->getComponent<Rigidbody>()->setMass(3.0f);
-    for (auto* o : {a, b}) o->getComponent<Rigidbody>()->addImpulse({3, 0});
-    step(10);
-    EXPECT_FLOAT_EQ(a->position().x, b->position().x);
-    EXPECT_LT(a->getComponent<Rigidbody>()->velocity().x, 1.0f);
+// Each setting written on a live body or fixture takes effect at once, exactly as the same
+// setting given before the body existed, and differs from leaving it alone.
+TEST_F(PhysicsTest, EverySettingTakesEffectOnALiveBodyAsItDoesBeforeLoad) {
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&, Collider&)> set;
+        std::function<void(Rigidbody&)> push;  // what happens to the ball once it is in play
+        std::function<float(GameObject&)> measure;
+    };
+    auto x = [](GameObject& o) { return o.position().x; };
+    auto impulse = [](Rigidbody& rb) { rb.addImpulse({3, 0}); };
+    auto spin = [](Rigidbody& rb) { rb.setAngularVelocity(180.0f); };
+    auto rotation = [](GameObject& o) { return o.getComponent<Rigidbody>()->rotation(); };
+    const Case cases[] = {
+        {"linear drag", [](Rigidbody& rb, Collider&) { rb.setLinearDrag(2.0f); }, impulse, x},
+        {"mass", [](Rigidbody& rb, Collider&) { rb.setMass(3.0f); }, impulse, x},
+        {"angular drag", [](Rigidbody& rb, Collider&) { rb.setAngularDrag(5.0f); }, spin, rotation},
+        {"fixed rotation", [](Rigidbody& rb, Collider&) { rb.setFixedRotation(true); },
+         [](Rigidbody& rb) { rb.addTorque(2.0f, ForceMode::Impulse); }, rotation},
+        {"static type", [](Rigidbody& rb, Collider&) { rb.setType(BodyType::Static); }, impulse, x},
+        // The ball flies at a wall 2 units away.
+        {"trigger", [](Rigidbody&, Collider& c) { c.setTrigger(true); }, [](Rigidbody& rb) { rb.setVelocity({10, 0}); }, x},
+        {"bounciness", [](Rigidbody&, Collider& c) { c.setBounciness(1.0f); },
+         [](Rigidbody& rb) { rb.setVelocity({10, 0}); }, x},
+        {"shape", [](Rigidbody&, Collider& c) { c.setCircle(1.2f); }, [](Rigidbody& rb) { rb.setVelocity({10, 0}); }, x},
+    };
+    enum class When { Never, BeforeLoad, Live };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float result[3];
+        for (When when : {When::Never, When::BeforeLoad, When::Live}) {
+            Engine e;
+            Physics p;
+            p.install(e);
+            GameObject* o = nullptr;
+            e.scenes().add(0, [&](Scene& s) {
+                box(s, "wall", {2.5f, 0}, {0.2f, 6});
+                o = &ball(s, "o", {0, 0}, 0.5f);
+                if (when == When::BeforeLoad) c.set(*o->getComponent<Rigidbody>(), *o->getComponent<Collider>());
+            });
+            e.loadSceneNow(0);
+            ASSERT_NE(o->getComponent<Rigidbody>()->body(), nullptr);
+            if (when == When::Live) c.set(*o->getComponent<Rigidbody>(), *o->getComponent<Collider>());
+            c.push(*o->getComponent<Rigidbody>());
+            for (int i = 0; i < 30; ++i) e.frame(Time::kPhysicsStep);
+            result[static_cast<int>(when)] = c.measure(*o);
+        }
+        EXPECT_EQ(result[2], result[1]);
+        EXPECT_GT(std::fabs(result[1] - result[0]), 0.05f) << result[0] << " against " << result[1];
+    }
+}
+
+// Box2D mixes friction when a contact begins: a collider sliding along a wall brakes as
+// soon as its friction goes up, not at its next contact.
+TEST_F(PhysicsTest, FrictionSetWhileTouchingActsOnThatContact) {
+    float vy[2];
+    for (bool raise : {false, true}) {
+        Engine e;
+        Physics p;
+        p.install(e);
+        GameObject* o = nullptr;
+        e.scenes().add(0, [&](Scene& s) {
+            box(s, "wall", {1, 0}, {0.2f, 40});
+            o = &box(s, "o", {0.45f, 0}, {0.9f, 0.9f});
+            o->addComponent<Rigidbody>().setFixedRotation(true);
+            o->getComponent<Collider>()->setFriction(0.0f);
+        });
+        e.loadSceneNow(0);
+        auto* rb = o->getComponent<Rigidbody>();
+        rb->setVelocity({0, 5});
+        for (int i = 0; i < 20; ++i) {
+            if (i == 5 && raise) o->getComponent<Collider>()->setFriction(1.0f);
+            rb->addForce({40, 0});  // pressed against the wall
+            e.frame(Time::kPhysicsStep);
+        }
+        ASSERT_EQ(p.touchingCount(), 1u);
+        vy[raise] = rb->velocity().y;
+    }
+    EXPECT_NEAR(vy[0], 5.0f, 1e-3f);
+    EXPECT_LT(vy[1], 1.0f);
+}
+
+// A setting changed straight on the Box2D body, behind the setters, would be undone by the
+// component the next time it applies its own: debug builds stop at the next step.
+TEST_F(PhysicsTest, ASettingWrittenBehindTheSettersIsCaughtInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* o = nullptr;
+    load([&](Scene& s) { o = &ball(s, "o", {0, 0}, 0.5f); });
+    step();
+    EXPECT_DEBUG_DEATH(
+        {
+            o->getComponent<Rigidbody>()->body()->SetLinearDamping(9.0f);
+            step();
+        },
+        "changed behind its Rigidbody's setters");
 }
 
 TEST_F(PhysicsTest, KinematicBodyIsNotPushed) {
@@ -132,7 +216,7 @@ TEST_F(PhysicsTest, AnInterpolatedBodyGlidesEveryFrameAndGameMovesStillWin) {
     GameObject* o = nullptr;
     load([&](Scene& s) { o = &ball(s, "o", {0, 0}, 0.5f); });
     auto* rb = o->getComponent<Rigidbody>();
-    rb->interpolate = true;
+    rb->setInterpolate(true);
     rb->setVelocity({6, 0});
     // At 60 frames a second one frame in six holds no physics step; the shown position
     // still moves forward every frame (once the first step has run), never ahead of the body.

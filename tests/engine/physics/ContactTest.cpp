@@ -105,15 +105,16 @@ TEST_F(PhysicsTest, FastBodyDoesNotPassThroughAThinWall) {
     for (Case c : {Case{"static wall", BodyType::Static, false}, Case{"heavy dynamic wall, bullet", BodyType::Dynamic, true}}) {
         SCOPED_TRACE(c.what);
         Engine e;
-        Physics p(e);
+        Physics p;
+        p.install(e);
         GameObject* shot = nullptr;
         e.scenes().add(0, [&](Scene& s) {
             GameObject& wall = box(s, "wall", {5, 0}, {0.05f, 4});
             auto& rb = wall.addComponent<Rigidbody>();
-            rb.type = c.wallType;
-            rb.mass = 1000.0f;
+            rb.setType(c.wallType);
+            rb.setMass(1000.0f);
             shot = &ball(s, "shot", {0, 0}, 0.05f);
-            shot->getComponent<Rigidbody>()->bullet = c.bullet;
+            shot->getComponent<Rigidbody>()->setBullet(c.bullet);
         });
         e.loadSceneNow(0);
         shot->getComponent<Rigidbody>()->setVelocity({95, 0});
@@ -124,12 +125,12 @@ TEST_F(PhysicsTest, FastBodyDoesNotPassThroughAThinWall) {
 
 TEST_F(PhysicsTest, LayerTwoIsPassedThroughAndUnseenByDefaultQueries) {
     constexpr int kShotLayer = 8;
-    physics.setLayerCollision(kShotLayer, Physics::kIgnoreRaycastLayer, false);
+    physics.setLayerCollision(kShotLayer, Physics::kPassThroughLayer, false);
     GameObject* shot = nullptr;
     GameObject* glass = nullptr;
     load([&](Scene& s) {
         glass = &box(s, "glass", {3, 0}, {0.5f, 4});
-        glass->setLayer(Physics::kIgnoreRaycastLayer);
+        glass->setLayer(Physics::kPassThroughLayer);
         box(s, "wall", {6, 0}, {0.5f, 4});
         shot = &ball(s, "shot", {0, 0}, 0.1f);
         shot->setLayer(kShotLayer);
@@ -163,7 +164,8 @@ TEST_F(PhysicsTest, LeavingTheWorldEndsTheContactOnce) {
     for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject}) {
         SCOPED_TRACE(static_cast<int>(how));
         Engine e;
-        Physics p(e);
+        Physics p;
+        p.install(e);
         std::vector<std::string> events;
         GameObject* zone = nullptr;
         e.scenes().add(0, [&](Scene& s) {
@@ -247,14 +249,15 @@ TEST_F(PhysicsTest, FastTriggerOnABulletBodyReportsWhatItJumpedOver) {
     for (bool bullet : {false, true}) {
         SCOPED_TRACE(bullet ? "bullet body" : "ordinary body");
         Engine e;
-        Physics p(e);
+        Physics p;
+        p.install(e);
         std::vector<std::string> events;
         e.scenes().add(0, [&](Scene& s) {
             box(s, "wall", {5, 0}, {0.05f, 4});
             GameObject& target = ball(s, "target", {2.9f, 0}, 0.2f);
             target.addComponent<HookLog>(events, "target");
             GameObject& shot = ball(s, "shot", {0, 0}, 0.05f, /*trigger=*/true);
-            shot.getComponent<Rigidbody>()->bullet = bullet;
+            shot.getComponent<Rigidbody>()->setBullet(bullet);
             shot.getComponent<Rigidbody>()->setVelocity({90, 0});  // 1.8 units a step
             shot.addComponent<HookLog>(events, "shot");
         });

@@ -69,9 +69,8 @@ protected:
         GameObject& o = s.createObject(name);
         o.setPosition(at);
         auto& c = o.addComponent<Collider>();
-        c.shape = ColliderShape::Box;
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setBox(size);
+        c.setTrigger(trigger);
         return o;
     }
     static GameObject& ball(Scene& s, const std::string& name, Vec2 at, float radius, bool trigger = false,
@@ -79,16 +78,17 @@ protected:
         GameObject& o = s.createObject(name);
         o.setPosition(at);
         auto& rb = o.addComponent<Rigidbody>();
-        rb.type = type;
+        rb.setType(type);
         auto& c = o.addComponent<Collider>();
-        c.shape = ColliderShape::Circle;
-        c.radius = radius;
-        c.isTrigger = trigger;
+        c.setCircle(radius);
+        c.setTrigger(trigger);
         return o;
     }
 
+    PhysicsTest() { physics.install(engine); }
+
     Engine engine;
-    Physics physics{engine};
+    Physics physics;
     std::vector<std::string> log;
 };
 

@@ -6,10 +6,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
@@ -42,6 +47,7 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     ASSERT_TRUE(platform.init(engine, o, error)) << error;
     EXPECT_NE(engine.find<Input>(), nullptr);
     EXPECT_NE(engine.find<Physics>(), nullptr);
+    EXPECT_NE(engine.find<Navigation>(), nullptr);
     EXPECT_NE(engine.find<Audio>(), nullptr);
     EXPECT_NE(engine.find<ui::UiSystem>(), nullptr);
     EXPECT_NE(engine.find<FontCache>(), nullptr);
@@ -55,6 +61,72 @@ TEST(HeadlessPlatformTest, RunsTheFramesAskedWithServicesAndNoPicturesUnlessAske
     EXPECT_EQ(engine.find<Input>(), nullptr);
     EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
     EXPECT_EQ(engine.find<FontCache>(), nullptr);
+}
+
+// Every service a game component may look up, on both platforms (a window adds the
+// renderer), and none left behind once the platform shuts down.
+TEST(PlatformServicesTest, EveryServiceAComponentMayLookUpIsThereOnBothPlatformsAndLeavesWithThem) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        Engine engine;
+        std::unique_ptr<Platform> platform;
+        if (window)
+            platform = std::make_unique<WindowPlatform>();
+        else
+            platform = std::make_unique<HeadlessPlatform>();
+        PlatformOptions o;
+        o.frames = 1;
+        o.width = 320;
+        o.height = 180;
+        std::string error;
+        ASSERT_TRUE(platform->init(engine, o, error)) << error;
+        EXPECT_NE(engine.find<Input>(), nullptr);
+        EXPECT_NE(engine.find<ui::UiSystem>(), nullptr);
+        EXPECT_NE(engine.find<Physics>(), nullptr);
+        EXPECT_NE(engine.find<Navigation>(), nullptr);
+        EXPECT_NE(engine.find<Audio>(), nullptr);
+        EXPECT_NE(engine.find<FontCache>(), nullptr);
+        EXPECT_EQ(engine.find<Renderer>() != nullptr, window);
+        platform->shutdown();
+        EXPECT_EQ(engine.find<Input>(), nullptr);
+        EXPECT_EQ(engine.find<ui::UiSystem>(), nullptr);
+        EXPECT_EQ(engine.find<Physics>(), nullptr);
+        EXPECT_EQ(engine.find<Navigation>(), nullptr);
+        EXPECT_EQ(engine.find<Audio>(), nullptr);
+        EXPECT_EQ(engine.find<FontCache>(), nullptr);
+        EXPECT_EQ(engine.find<Renderer>(), nullptr);
+    }
+}
+
+// The platform's navigation is the one agents use: an agent with a wall between it and its
+// target goes round the wall instead of pressing against it.
+TEST(PlatformServicesTest, AnAgentOnTheHeadlessPlatformWalksRoundAWall) {
+    Engine engine;
+    GameObject* agent = nullptr;
+    engine.scenes().add(0, [&](Scene& s) {
+        auto& wall = s.createObject("wall");
+        wall.setPosition({0, 0});
+        wall.addComponent<Collider>().setBox({1, 6});
+        auto& target = s.createObject("target");
+        target.setPosition({4, 0});
+        agent = &s.createObject("agent");
+        agent->setPosition({-4, 0});
+        auto& rb = agent->addComponent<Rigidbody>();
+        rb.setFixedRotation(true);
+        agent->addComponent<Collider>().setCircle(0.3f);
+        agent->addComponent<NavAgent>().setTarget(target.ref());
+    });
+    HeadlessPlatform platform;
+    PlatformOptions o;
+    o.frames = 300;
+    std::string error;
+    ASSERT_TRUE(platform.init(engine, o, error)) << error;
+    engine.loadSceneNow(0);
+    platform.run();
+    EXPECT_GT(agent->position().x, 2.0f) << "stuck at " << agent->position().x << ", " << agent->position().y;
+    platform.shutdown();
 }
 
 TEST(HeadlessPlatformTest, BadReplayFileFailsInitNamingIt) {
@@ -195,7 +267,7 @@ TEST(WindowScreenshotTest, WindowClosedBeforeTheFrameCountStillSavesWhatItShowed
     EXPECT_EQ(platform.run(), 3);
     EXPECT_EQ(platform.runError(), "");
     platform.shutdown();
-    Image png;
+    Bitmap png;
     ASSERT_TRUE(loadImage(path, png, error)) << error;
     EXPECT_EQ(png.width, 320);
     EXPECT_EQ(png.at(160, 90)[1], 255);

@@ -26,8 +26,8 @@ namespace {
 
 std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-Image solid(int w, int h, uint8_t v) {
-    Image img(w, h);
+Bitmap solid(int w, int h, uint8_t v) {
+    Bitmap img(w, h);
     std::fill(img.pixels.begin(), img.pixels.end(), v);
     return img;
 }
@@ -92,7 +92,7 @@ TEST(ScreenshotTest, HeadlessRunSavesTheLastFrameWithTintTextAndWidgets) {
     EXPECT_EQ(platform.runError(), "");
     platform.shutdown();
 
-    Image png;
+    Bitmap png;
     ASSERT_TRUE(loadImage(path, png, error)) << error;
     ASSERT_EQ(png.width, 1280);
     ASSERT_EQ(png.height, 720);

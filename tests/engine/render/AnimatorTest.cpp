@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-SpritePtr blankSprite(const char* name) { return makeSprite(makeTexture(Image(1, 1), name)); }
+SpritePtr blankSprite(const char* name) { return makeSprite(makeTexture(Bitmap(1, 1), name)); }
 
 class AnimatorTest : public ::testing::Test {
 protected:

@@ -53,14 +53,41 @@ TEST(FontCacheTest, MissingFontIsAnErrorNamingThePath) {
     }
 }
 
+// Fonts are found by name among the shipped ones, not at a path of one system; a directory
+// added by the program is searched first; a name found nowhere says where it was looked for.
+TEST(FontCacheTest, FontsAreFoundByNameInTheFontDirectories) {
+    for (const char* name : {FontCache::kSans, FontCache::kSansBold}) {
+        const std::string path = FontCache::findFont(name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_NE(path.find("assets/fonts"), std::string::npos) << path;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "deadtown_font_dir_test";
+    fs::create_directories(dir);
+    fs::copy_file(FontCache::findFont(FontCache::kSans), dir / "Other.ttf", fs::copy_options::overwrite_existing);
+    FontCache::addFontDirectory(dir.string());
+    EXPECT_EQ(FontCache::findFont("Other.ttf"), (dir / "Other.ttf").string());
+    FontCache fonts;
+    EXPECT_TRUE(fonts.renderText("x", "Other.ttf", 12));
+    try {
+        FontCache::findFont("NoSuchFont.ttf");
+        FAIL() << "expected a FontError";
+    } catch (const FontError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("NoSuchFont.ttf"), std::string::npos) << what;
+        EXPECT_NE(what.find(dir.string()), std::string::npos) << what;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ImageIOTest, PngKeepsEveryPixelAndBadPathsAreNamed) {
-    Image img = rendertest::solidImage(7, 5, 10, 20, 30, 255);
+    Bitmap img = rendertest::solidImage(7, 5, 10, 20, 30, 255);
     img.at(6, 4)[0] = 200;
     img.at(0, 0)[3] = 0;
     auto path = (std::filesystem::temp_directory_path() / "deadtown_imageio_test.png").string();
     std::string error;
     ASSERT_TRUE(savePng(img, path, error)) << error;
-    Image back;
+    Bitmap back;
     ASSERT_TRUE(loadImage(path, back, error)) << error;
     EXPECT_EQ(back.width, 7);
     EXPECT_EQ(back.height, 5);

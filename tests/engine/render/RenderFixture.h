@@ -64,8 +64,8 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 }
 
 // A solid picture of one colour.
-inline engine::Image solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-    engine::Image img(w, h);
+inline engine::Bitmap solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    engine::Bitmap img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = img.at(x, y);

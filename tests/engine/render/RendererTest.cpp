@@ -104,7 +104,7 @@ TEST_F(RendererTest, InactiveObjectsAndDisabledSpritesAreNotDrawn) {
 
 TEST_F(RendererTest, FlipAndNegativeScaleMirrorAboutThePivot) {
     // Left half red, right half blue, hung from its left edge.
-    Image img = solidImage(10, 10, 255, 0, 0);
+    Bitmap img = solidImage(10, 10, 255, 0, 0);
     for (int y = 0; y < 10; ++y)
         for (int x = 5; x < 10; ++x) img.at(x, y)[0] = 0, img.at(x, y)[2] = 255;
     SpritePtr sprite = makeSprite(makeTexture(img, "halves", false), 10.0f, {0.0f, 0.5f});

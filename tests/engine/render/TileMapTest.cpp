@@ -16,7 +16,7 @@ protected:
     // A 2 × 2 tileset of 10 px cells with 1 px spacing: red, green / blue, white. The right
     // half of the red cell is darker, to see mirroring.
     static Tileset tileset() {
-        Image img = rendertest::solidImage(21, 21, 0, 0, 0, 0);
+        Bitmap img = rendertest::solidImage(21, 21, 0, 0, 0, 0);
         auto fill = [&](int x0, int y0, uint8_t r, uint8_t g, uint8_t b) {
             for (int y = y0; y < y0 + 10; ++y)
                 for (int x = x0; x < x0 + 10; ++x) {

@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kW = 640, kH = 360;  // half the reference size: the canvas scale is 0.5
 
-engine::Image solid(int w, int h) {
-    engine::Image img(w, h);
+engine::Bitmap solid(int w, int h) {
+    engine::Bitmap img(w, h);
     for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = 255;
     return img;
 }
@@ -111,7 +111,7 @@ TEST(InterfaceScreenshot, DrawsSpriteTextButtonAndJoystick) {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 
-    engine::Image shot;
+    engine::Bitmap shot;
     std::string error;
     ASSERT_TRUE(loadImage(path, shot, error)) << error;
     ASSERT_EQ(shot.width, kW);

@@ -19,7 +19,7 @@ namespace uitest {
 
 using namespace engine;
 using namespace engine::ui;
-// engine::Image is a picture in memory; this is the interface component.
+// engine::Bitmap is a picture in memory; this is the interface component.
 using UiImage = engine::ui::Image;
 
 // An engine with input and the interface, no renderer; the screen is 1280 × 720 unless a

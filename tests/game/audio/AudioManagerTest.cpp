@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "game/audio/AudioManager.h"
 #include "game/content/ContentTable.h"
 #include "game/player/PlayerFixture.h"
@@ -25,12 +27,13 @@ protected:
 };
 
 TEST_F(AudioManagerTest, EachEffectPlaysItsOwnClipAtOnceCuttingOffTheLast) {
-    using Op = void (AudioManager::*)();
-    const Op ops[] = {&AudioManager::playHandGunReload, &AudioManager::playBulletAndWall, &AudioManager::playGunEmpty,
-                      &AudioManager::playHpRestore,     &AudioManager::playHurt,          &AudioManager::playExplosion,
-                      &AudioManager::playCoin};
+    const std::function<void(AudioManager&)> ops[] = {
+        [](AudioManager& m) { m.playHandGunReload(); }, [](AudioManager& m) { m.playBulletAndWall(); },
+        [](AudioManager& m) { m.playGunEmpty(); },      [](AudioManager& m) { m.playHpRestore(); },
+        [](AudioManager& m) { m.playHurt(); },          [](AudioManager& m) { m.playExplosion(); },
+        [](AudioManager& m) { m.playCoin(); }};
     for (size_t i = 0; i < 7; ++i) {
-        (manager->*ops[i])();
+        ops[i](*manager);
         EXPECT_EQ(source->clip(), manager->audioClips[i + 1]);
         EXPECT_TRUE(source->isPlaying());
         EXPECT_EQ(source->positionSamples(), 0);

@@ -13,6 +13,7 @@
 #include "game/autoplay/SceneView.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/scenes/ArenaScene.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 
 namespace {
@@ -26,6 +27,7 @@ protected:
         KEY::resetToStartValuesForTests();
         std::string error;
         ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        InputBindings::declare(*services.input());
         engine.random().setSeed(3);
     }
     void TearDown() override { KEY::resetToStartValuesForTests(); }

@@ -63,14 +63,14 @@ TEST(ContentTable, GeneratesTheSameBytesEveryTimeInAnyOrder) {
     EXPECT_EQ(hashImage(makeTileset()), hashImage(makeTileset()));
 }
 
-float alphaAt(const engine::Image& img, int x, int y) { return img.at(x, y)[3] / 255.0f; }
+float alphaAt(const engine::Bitmap& img, int x, int y) { return img.at(x, y)[3] / 255.0f; }
 
 TEST(Sprites, AreWellFormed) {
     std::set<std::string> tiles;
     for (auto& t : tileTable()) tiles.insert(t.name);
     for (auto& d : spriteTable()) {
         SCOPED_TRACE(d.name);
-        const engine::Image img = d.make();
+        const engine::Bitmap img = d.make();
         ASSERT_FALSE(img.empty());
         ASSERT_EQ(img.pixels.size(), static_cast<size_t>(img.width) * img.height * 4);
         float covered = 0;
@@ -91,7 +91,7 @@ TEST(Sprites, AreWellFormed) {
 }
 
 // Greyscale (what a viewer without colour vision sees), weighted by coverage.
-std::vector<float> grey(const engine::Image& img) {
+std::vector<float> grey(const engine::Bitmap& img) {
     std::vector<float> g;
     for (size_t i = 0; i < img.pixels.size(); i += 4) {
         const float a = img.pixels[i + 3] / 255.0f;
@@ -132,13 +132,13 @@ TEST(Sprites, ThingsThatMeanDifferentThingsDifferWithoutColour) {
 }
 
 TEST(Tileset, HoldsEveryTileInOrderAndMarksWhatBlocks) {
-    const engine::Image sheet = makeTileset();
+    const engine::Bitmap sheet = makeTileset();
     const auto& tiles = tileTable();
     const int rows = static_cast<int>((tiles.size() + kTilesetColumns - 1) / kTilesetColumns);
     ASSERT_EQ(sheet.width, kTilesetColumns * kTileSize);
     ASSERT_EQ(sheet.height, rows * kTileSize);
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const engine::Image tile = makeSprite(tiles[i].name);
+        const engine::Bitmap tile = makeSprite(tiles[i].name);
         const int ox = static_cast<int>(i % kTilesetColumns) * kTileSize, oy = static_cast<int>(i / kTilesetColumns) * kTileSize;
         bool same = true;
         for (int y = 0; y < kTileSize && same; ++y)

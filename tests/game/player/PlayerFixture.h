@@ -24,6 +24,7 @@
 #include "game/player/PlayerController.h"
 #include "game/scenes/Layers.h"
 #include "game/scenes/Templates.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 
 namespace playertest {
@@ -40,6 +41,7 @@ protected:
         KEY::speed = 5;
         std::string error;
         ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        InputBindings::declare(*services.input());
         engine.random().setSeed(3);
     }
     void TearDown() override { KEY::resetToStartValuesForTests(); }

@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/ui/Graphic.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
@@ -202,9 +203,10 @@ TEST(LevelLoader, AMissionWhoseMapFailsGoesBackToTheMenuWithTheErrors) {
     EXPECT_FALSE(engine.scene().findWithTag("Player")) << "nothing of the mission is built";
     engine.frame(1.0 / 60.0);
     EXPECT_EQ(engine.scene().index(), 0);
-    auto errors = MissionScene::takeErrors();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find("broken.tmj"), std::string::npos);
+    engine::GameObject* message = engine.scene().find("MapError");
+    ASSERT_TRUE(message) << "the menu says why";
+    EXPECT_NE(message->getComponent<engine::ui::Text>()->text.find("broken.tmj"), std::string::npos);
+    EXPECT_TRUE(MissionScene::anyFailed());
     fs::remove_all(dir);
     KEY::resetToStartValuesForTests();
 }

@@ -108,7 +108,7 @@ TEST_F(BlastTest, ACanBlastHurtsEachTargetByItsRuleAndSkipsWhatItCannotHurt) {
         zombie->getComponent<ZombieController>()->activeRange = 0;
         boss = &target(s, "Boss", "enemy", {10, 2});
         crate = &s.instantiate(*templates::crate(), {8, 0});
-        layer2 = &target(s, "Hidden", "enemy", {10, -2}, Physics::kIgnoreRaycastLayer);
+        layer2 = &target(s, "Hidden", "enemy", {10, -2}, Physics::kPassThroughLayer);
         // Tagged but without the component that answers: skipped, not a crash.
         for (const char* tag : {"enemy", "box", "explosive", "Player"}) {
             GameObject& bare = s.createObject(std::string("Bare ") + tag);

@@ -1,4 +1,4 @@
-#include "game/content/Canvas.h"
+#include "game/content/Painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,24 +6,23 @@
 namespace content {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 float smooth(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
-Color hex(uint32_t rgb, float alpha) {
+Ink hex(uint32_t rgb, float alpha) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
-Color mix(Color a, Color b, float t) {
+Ink mix(Ink a, Ink b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color shade(Color c, float f) {
+Ink shade(Ink c, float f) {
     if (f <= 1) return {c.r * f, c.g * f, c.b * f, c.a};
-    return mix(c, Color{1, 1, 1, c.a}, clamp01(f - 1));
+    return mix(c, Ink{1, 1, 1, c.a}, clamp01(f - 1));
 }
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Ink withAlpha(Ink c, float a) { return {c.r, c.g, c.b, a}; }
 
-Paint radial(float cx, float cy, float r, Color inner, Color outer) {
+Paint radial(float cx, float cy, float r, Ink inner, Ink outer) {
     return [=](float x, float y) { return mix(inner, outer, std::min(1.0f, std::hypot(x - cx, y - cy) / r)); };
 }
 
@@ -34,7 +33,7 @@ Sdf circle(float cx, float cy, float r) {
 }
 
 Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
-    const float c = std::cos(angleDeg * kPi / 180), s = std::sin(angleDeg * kPi / 180);
+    const float c = std::cos(radians(angleDeg)), s = std::sin(radians(angleDeg));
     return [=](float x, float y) {
         const float dx = x - cx, dy = y - cy;
         const float u = dx * c + dy * s, v = -dx * s + dy * c;
@@ -47,7 +46,7 @@ Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
 }
 
 Sdf box(float cx, float cy, float hw, float hh, float radius, float angleDeg) {
-    const float c = std::cos(angleDeg * kPi / 180), s = std::sin(angleDeg * kPi / 180);
+    const float c = std::cos(radians(angleDeg)), s = std::sin(radians(angleDeg));
     return [=](float x, float y) {
         const float dx = x - cx, dy = y - cy;
         const float u = std::fabs(dx * c + dy * s) - (hw - radius);
@@ -100,9 +99,9 @@ Sdf star(float cx, float cy, float outer, float inner, int points) {
 
 Sdf arc(float cx, float cy, float r, float halfWidth, float a0, float a1) {
     const float span = std::fmod(std::fmod(a1 - a0, 360.0f) + 360.0f, 360.0f);
-    const float mid = (a0 + span / 2) * kPi / 180, half = span / 2 * kPi / 180;
-    const float ex0 = cx + r * std::cos(a0 * kPi / 180), ey0 = cy + r * std::sin(a0 * kPi / 180);
-    const float ex1 = cx + r * std::cos((a0 + span) * kPi / 180), ey1 = cy + r * std::sin((a0 + span) * kPi / 180);
+    const float mid = radians(a0 + span / 2), half = radians(span / 2);
+    const float ex0 = cx + r * std::cos(radians(a0)), ey0 = cy + r * std::sin(radians(a0));
+    const float ex1 = cx + r * std::cos(radians(a0 + span)), ey1 = cy + r * std::sin(radians(a0 + span));
     return [=](float x, float y) {
         float a = std::atan2(y - cy, x - cx) - mid;
         a = std::remainder(a, 2 * kPi);
@@ -169,9 +168,9 @@ uint64_t Rng::next() {
 }
 float Rng::uniform() { return static_cast<float>(next() >> 40) / 16777216.0f; }
 
-Canvas::Canvas(int width, int height) : image_(width, height) {}
+Painter::Painter(int width, int height) : image_(width, height) {}
 
-void Canvas::blendPixel(int x, int y, Color c, float coverage) {
+void Painter::blendPixel(int x, int y, Ink c, float coverage) {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
     const float sa = clamp01(c.a * coverage);
     if (sa <= 0) return;
@@ -189,11 +188,11 @@ void Canvas::blendPixel(int x, int y, Color c, float coverage) {
     p[3] = static_cast<uint8_t>(std::lround(clamp01(oa) * 255));
 }
 
-void Canvas::fill(const Sdf& sdf, Color c) {
+void Painter::fill(const Sdf& sdf, Ink c) {
     fill(sdf, [c](float, float) { return c; });
 }
 
-void Canvas::fill(const Sdf& sdf, const Paint& paint) {
+void Painter::fill(const Sdf& sdf, const Paint& paint) {
     // Shapes are distance bounds, so one test at the centre of a block rules the whole block
     // out when the shape is far from it (with a wide margin for the shapes whose distance is
     // only approximate, like ellipses and blobs).
@@ -212,7 +211,7 @@ void Canvas::fill(const Sdf& sdf, const Paint& paint) {
         }
 }
 
-void Canvas::paintOver(const Sdf& sdf, Color c) {
+void Painter::paintOver(const Sdf& sdf, Ink c) {
     for (int y = 0; y < image_.height; ++y)
         for (int x = 0; x < image_.width; ++x) {
             uint8_t* p = image_.at(x, y);
@@ -226,20 +225,20 @@ void Canvas::paintOver(const Sdf& sdf, Color c) {
         }
 }
 
-void Canvas::draw(const engine::Image& src, int ox, int oy, float opacity) {
+void Painter::draw(const engine::Bitmap& src, int ox, int oy, float opacity) {
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < src.width; ++x) {
             const uint8_t* s = src.at(x, y);
             if (s[3] == 0) continue;
-            blendPixel(ox + x, oy + y, Color{s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f, s[3] / 255.0f}, opacity);
+            blendPixel(ox + x, oy + y, Ink{s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f, s[3] / 255.0f}, opacity);
         }
 }
 
 namespace {
 // Puts the picture over a layer of single-colour alpha `under`.
-void composeOver(engine::Image& img, const std::vector<float>& under, Color c) {
-    engine::Image top = img;
-    Canvas base(img.width, img.height);
+void composeOver(engine::Bitmap& img, const std::vector<float>& under, Ink c) {
+    engine::Bitmap top = img;
+    Painter base(img.width, img.height);
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) base.blendPixel(x, y, c, under[static_cast<size_t>(y) * img.width + x]);
     base.draw(top, 0, 0);
@@ -247,7 +246,7 @@ void composeOver(engine::Image& img, const std::vector<float>& under, Color c) {
 }
 }  // namespace
 
-void Canvas::outline(Color c, float width) {
+void Painter::outline(Ink c, float width) {
     const int w = image_.width, h = image_.height, r = static_cast<int>(std::ceil(width)) + 1;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
     for (int y = 0; y < h; ++y)
@@ -267,7 +266,7 @@ void Canvas::outline(Color c, float width) {
     composeOver(image_, a, c);
 }
 
-void Canvas::shadow(float dx, float dy, float blur, float opacity) {
+void Painter::shadow(float dx, float dy, float blur, float opacity) {
     const int w = image_.width, h = image_.height;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), t(a.size());
     for (int y = 0; y < h; ++y)
@@ -291,7 +290,7 @@ void Canvas::shadow(float dx, float dy, float blur, float opacity) {
                 a[static_cast<size_t>(y) * w + x] = s / (2 * r + 1) * (pass == 2 ? opacity : 1.0f);
             }
     }
-    composeOver(image_, a, Color{0.02f, 0.02f, 0.04f, 1});
+    composeOver(image_, a, Ink{0.02f, 0.02f, 0.04f, 1});
 }
 
 }  // namespace content

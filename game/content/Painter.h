@@ -4,28 +4,32 @@
 #include <functional>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace content {
 
+inline constexpr float kPi = 3.14159265358979f;
+// Degrees to radians, in the order of operations every picture was drawn with.
+inline float radians(float degrees) { return degrees * kPi / 180; }
+
 // A colour with straight (not premultiplied) alpha, each channel 0 to 1.
-struct Color {
+struct Ink {
     float r = 0, g = 0, b = 0, a = 1;
 };
 // 0xRRGGBB.
-Color hex(uint32_t rgb, float alpha = 1.0f);
-Color mix(Color a, Color b, float t);
-Color shade(Color c, float factor);  // factor < 1 darkens, > 1 lightens toward white
-Color withAlpha(Color c, float a);
+Ink hex(uint32_t rgb, float alpha = 1.0f);
+Ink mix(Ink a, Ink b, float t);
+Ink shade(Ink c, float factor);  // factor < 1 darkens, > 1 lightens toward white
+Ink withAlpha(Ink c, float a);
 
 // A shape as a signed distance in pixels: negative inside, positive outside. Pixel centres
 // sit at (x + 0.5, y + 0.5); the edge is anti-aliased over one pixel.
 using Sdf = std::function<float(float x, float y)>;
 // A colour per point, for gradients and textures.
-using Paint = std::function<Color(float x, float y)>;
+using Paint = std::function<Ink(float x, float y)>;
 
 // From `inner` at (cx, cy) to `outer` at distance r and beyond.
-Paint radial(float cx, float cy, float r, Color inner, Color outer);
+Paint radial(float cx, float cy, float r, Ink inner, Ink outer);
 
 namespace shape {
 Sdf circle(float cx, float cy, float r);
@@ -65,31 +69,31 @@ private:
 };
 
 // Drawing into an RGBA image with "over" compositing.
-class Canvas {
+class Painter {
 public:
-    Canvas(int width, int height);
-    explicit Canvas(engine::Image image) : image_(std::move(image)) {}
+    Painter(int width, int height);
+    explicit Painter(engine::Bitmap image) : image_(std::move(image)) {}
 
     int width() const { return image_.width; }
     int height() const { return image_.height; }
-    engine::Image& image() { return image_; }
-    engine::Image take() { return std::move(image_); }
+    engine::Bitmap& image() { return image_; }
+    engine::Bitmap take() { return std::move(image_); }
 
-    void fill(const Sdf& sdf, Color c);
+    void fill(const Sdf& sdf, Ink c);
     void fill(const Sdf& sdf, const Paint& paint);
     // Colours only where the picture is already opaque (markings on a body), keeping its alpha.
-    void paintOver(const Sdf& sdf, Color c);
+    void paintOver(const Sdf& sdf, Ink c);
     // Puts `src` over this picture with its top-left at (x, y), faded by `opacity`.
-    void draw(const engine::Image& src, int x, int y, float opacity = 1.0f);
-    void blendPixel(int x, int y, Color c, float coverage);
+    void draw(const engine::Bitmap& src, int x, int y, float opacity = 1.0f);
+    void blendPixel(int x, int y, Ink c, float coverage);
 
     // A dark line of `width` pixels around everything drawn so far, placed under it.
-    void outline(Color c, float width);
+    void outline(Ink c, float width);
     // A soft shadow of everything drawn so far, offset and blurred, placed under it.
     void shadow(float dx, float dy, float blur, float opacity);
 
 private:
-    engine::Image image_;
+    engine::Bitmap image_;
 };
 
 }  // namespace content

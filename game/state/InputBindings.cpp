@@ -1,0 +1,14 @@
+#include "game/state/InputBindings.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
+
+void InputBindings::declare(engine::Input& input) {
+    // Space stays free for the interface's Submit only while a button has focus; in play
+    // nothing on the controls takes focus, so Space fires.
+    input.defineAction(kFire, {{SDLK_SPACE, SDLK_j, SDLK_KP_0},
+                               {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}});
+    input.defineAction(kChangeGun, {{SDLK_q, SDLK_k}, {SDL_CONTROLLER_BUTTON_Y}});
+    input.defineAction(kThrowBomb, {{SDLK_g, SDLK_l}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}});
+}
