@@ -317,11 +317,13 @@ void UiSystem::routeKeys(Input& input) {
         for (auto* f : n.object->getComponents<FocusScope>())
             if (f->enabled()) scope = f;
     if (scope != scope_.get()) {
-        const bool keyboardInUse = keyboardMode_;
         if (FocusScope* was = scope_.get()) was->lastFocused = focus_;
-        focus_.reset();
+        // A focus the new scope already holds (a dialog that focused its own button as it
+        // opened) stays; any other goes.
+        Selectable* f = focus_.get();
+        if (!(f && scope && isUnder(f->gameObject(), scope->gameObject()))) focus_.reset();
         // A player on the keys keeps a focus: the new scope's first widget, or the one it had.
-        if (scope && keyboardInUse && scope->navigate) {
+        if (!focus_.get() && scope && keyboardMode_ && scope->navigate) {
             Selectable* back = scope->lastFocused.get();
             if (!back) back = scope->firstSelected.get();
             if (!back) {

@@ -1,14 +1,34 @@
 #include "game/player/PlayerController.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "game/player/Gun.h"
+#include "game/state/DeathOffer.h"
 #include "game/state/KEY.h"
+#include "game/state/ModalDialogs.h"
+#include "game/state/Notifier.h"
+#include "game/state/RebornCountDown.h"
+#include "game/world/ItemScript.h"
+
+namespace {
+
+const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Counts the store brought in may be anything; at the top they stay there instead of wrapping
+// round to a negative number.
+int32_t plus(int32_t value, int32_t n) { return value > INT32_MAX - n ? INT32_MAX : value + n; }
+
+}  // namespace
 
 void PlayerController::onLoad() {
     animator = gameObject().getComponent<engine::Animator>();
@@ -94,19 +114,156 @@ void PlayerController::updateAmmo() {
         if (auto* g = gun->getComponent<Gun>()) g->updateAmmo();
 }
 
+void PlayerController::onContactBegin(engine::Contact& contact) { enemyContact(contact.otherObject()); }
+
+void PlayerController::onContactStay(engine::Contact& contact) { enemyContact(contact.otherObject()); }
+
+void PlayerController::enemyContact(engine::GameObject& other) {
+    if (KEY::hp >= 1 && KEY::isAllEnemyActive && other.compareTag("enemy")) hurt(1);
+}
+
+void PlayerController::onTriggerBegin(engine::Collider& other) {
+    bossContact(other.gameObject());
+    pickUp(other.gameObject());
+}
+
+void PlayerController::onTriggerStay(engine::Collider& other) { bossContact(other.gameObject()); }
+
+void PlayerController::bossContact(engine::GameObject& other) {
+    if (KEY::hp < 1 || !KEY::isAllEnemyActive || !other.compareTag("enemy") || other.name() != "Boss") return;
+    hurt(3);
+    // Shoved along its facing and spun, hit or not, every step it stays in the boss's reach.
+    rig2d->addImpulse(gameObject().right() * 300.0f);
+    rig2d->setRotation(static_cast<float>(engine().random().range(0, 360)));
+}
+
+void PlayerController::pickUp(engine::GameObject& item) {
+    static const char* const kTags[] = {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"};
+    const char* tag = nullptr;
+    for (const char* t : kTags)
+        if (item.compareTag(t)) {
+            tag = t;
+            break;
+        }
+    if (!tag) return;
+    // Two of the survivor's colliders may touch one pickup in the same step: one take only.
+    if (auto* script = item.getComponent<ItemScript>()) {
+        if (!script->eat()) return;
+    } else {
+        scene().destroy(item);
+    }
+    const std::string t = tag;
+    if (t == "money") {
+        const int n = engine().random().range(1, 100);
+        KEY::coin = plus(KEY::coin, n);
+        KEY::coinEarnInCurrentMisson = plus(KEY::coinEarnInCurrentMisson, n);
+        engine().prefs().setInt(KEY::COIN, KEY::coin);
+        Notifier::post(scene(), "+" + std::to_string(n) + " coins");
+    } else if (t == "restore_hp") {
+        // Taken but wasted on a dead survivor: a refill would bring it back without a reborn.
+        if (KEY::hp <= 0) return;
+        KEY::hp = KEY::max_hp;
+        Notifier::post(scene(), "Restore full HP");
+    } else if (t == "restore_ammo") {
+        const int n = engine().random().range(1, 100);
+        if (KEY::GUN == 1)
+            KEY::totalAmmoShotGun = plus(KEY::totalAmmoShotGun, n);
+        else if (KEY::GUN == 2)
+            KEY::totalAmmoRifle = plus(KEY::totalAmmoRifle, n);
+        else
+            return;
+        updateAmmo();
+        Notifier::post(scene(), "+" + std::to_string(n) + " bullets");
+    } else if (t == "snow") {
+        startSequence(_frozen());
+        Notifier::post(scene(), "Frozen zombie in 5 seconds");
+    } else {
+        KEY::totalBomb = plus(KEY::totalBomb, 1);
+        engine().prefs().setInt(KEY::BOMB, KEY::totalBomb);
+        Notifier::post(scene(), "+1 grenade");
+    }
+}
+
 void PlayerController::hurt(int damage) {
+    if (KEY::hp <= 0) return;
+    if (isHurt) return;
     if (KEY::isMissionComplete) return;
     KEY::hurtCount += 1;
     KEY::hp -= damage;
+    if (rig2d) rig2d->setVelocity({0.0f, 0.0f});
+    startSequence(flash());
+    if (KEY::hp <= 0) die();
 }
 
-void PlayerController::levelUp() {
-    KEY::level += 1;
-    KEY::exp = 0;
-    KEY::deriveFromLevel();
-    engine().prefs().setInt(KEY::LEVEL, KEY::level);
+engine::Sequence PlayerController::flash() {
+    if (auto* a = hurtAudio.get()) a->play();
+    isHurt = true;
+    for (int i = 0; i < 10; ++i) {
+        if (spriteRenderer) spriteRenderer->setColor(kRed);
+        co_await engine::wait(0.1);
+        if (spriteRenderer) spriteRenderer->setColor(kWhite);
+        co_await engine::wait(0.1);
+    }
+    isHurt = false;
+}
+
+engine::Sequence PlayerController::_frozen() {
+    KEY::isAllEnemyActive = false;
+    co_await engine::wait(5.0);
+    // Under an open quest or death dialog the enemies stay stopped until it closes.
+    if (!ModalDialogs::anyOpen()) KEY::isAllEnemyActive = true;
 }
 
 void PlayerController::turnOnFlashLight() {
     if (engine::GameObject* light = gameObject().child(1)) light->setActive(true);
+    Notifier::post(scene(), "Found flashlight");
+}
+
+void PlayerController::levelUp() {
+    if (auto* s = levelUpsound.get()) s->play();
+    Notifier::post(scene(), "Level up");
+    KEY::level += 1;
+    KEY::deriveFromLevel();
+    engine().prefs().setInt(KEY::LEVEL, KEY::level);
+    KEY::exp = 0;
+}
+
+void PlayerController::die() {
+    engine::PrefStore& prefs = engine().prefs();
+    prefs.setInt(KEY::TOTAL_DEAD, plus(prefs.getInt(KEY::TOTAL_DEAD, 0), 1));
+    deadCount += 1;
+    if (auto* s = deadSound.get()) s->play();
+    if (deadCount < 3) {
+        if (engine::GameObject* d = deadDialog.get())
+            if (auto* dialog = d->getComponent<DeathOffer>()) dialog->ShowReborn();
+    } else {
+        gameOver();
+    }
+}
+
+void PlayerController::gameOver() {
+    if (engine::GameObject* d = deadDialog.get())
+        if (auto* dialog = d->getComponent<DeathOffer>()) dialog->showGameOver();
+    if (spriteRenderer) spriteRenderer->setSprite(nullptr);
+}
+
+void PlayerController::reborn() {
+    // The sound stays held while another dialog (a quest under the death dialog) is open.
+    if (!ModalDialogs::anyOpen())
+        if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
+    if (auto* s = rebornSound.get()) s->play();
+    KEY::hp = KEY::max_hp;
+    startSequence(_reborn());
+    if (engine::GameObject* c = scene().findWithTag("count_down"))
+        if (auto* count = c->getComponent<RebornCountDown>()) count->countDown(3);
+}
+
+engine::Sequence PlayerController::_reborn() {
+    for (int i = 0; i < 15; ++i) {
+        if (spriteRenderer) spriteRenderer->setColor(kRed);
+        co_await engine::wait(0.1);
+        if (spriteRenderer) spriteRenderer->setColor(kWhite);
+        co_await engine::wait(0.1);
+    }
+    ModalDialogs::restoreIfNoneOpen(scene());
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/Vec2.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
@@ -12,8 +13,12 @@
 
 // The survivor. Each physics step it moves the body by the joystick (the keyboard axes on a
 // desktop) at KEY::speed, turns toward the direction of travel and starts or stops the
-// footsteps. It also picks the gun (changeGun / loadGun). Child 0 is the gun object, child 1
-// the flashlight.
+// footsteps. It also picks the gun (changeGun / loadGun), takes hits from zombies, the boss
+// and blasts, picks up what lies about, levels up, dies and comes back. Child 0 is the gun
+// object, child 1 the flashlight.
+//
+// Death and reborn in one mission scene: alive → (health 0) → reborn offered (deaths 1 and 2)
+// or game over (death 3); offered → reborn() → reviving (3 s, enemies still held) → alive.
 class PlayerController final : public engine::Component, public Damageable {
 public:
     engine::Rigidbody* rig2d = nullptr;
@@ -37,6 +42,12 @@ public:
     void onLoad() override;
     void onStart() override;
     void onPhysicsStep() override;
+    // Zombies hurt by touch, at the first step of contact and every step after.
+    void onContactBegin(engine::Contact& contact) override;
+    void onContactStay(engine::Contact& contact) override;
+    // The boss's attack area (every step) and the pickups (on entry only).
+    void onTriggerBegin(engine::Collider& other) override;
+    void onTriggerStay(engine::Collider& other) override;
 
     // Degrees counter-clockwise from +x of the direction from b to a, turned half a circle:
     // for b = a + d this is the direction of d, 0 to 360.
@@ -49,10 +60,30 @@ public:
     // Rewrites the ammunition label of the gun on child 0.
     void updateAmmo();
 
-    // Takes `damage` off KEY::hp (zombie and boss touch, blasts).
+    // Takes `damage` off KEY::hp (zombie and boss touch, blasts), then 2 s of immunity while
+    // the survivor flashes. Ignored while flashing, once the mission is complete, and once
+    // dead (a blast landing on the body must not count a second death).
     void hurt(int damage) override;
-    // One level more, with the derived health and speed (called by kills at the threshold).
-    void levelUp();
+    // The hit flash: ten red blinks over 2.0 s, immune meanwhile.
+    engine::Sequence flash();
+    // The freeze pickup: enemies stopped for 5 s. Its end lets them go only if no quest or
+    // death dialog is open then; the dialog's own close releases them otherwise.
+    engine::Sequence _frozen();
     // Switches the flashlight (child 1) on.
     void turnOnFlashLight();
+
+    // One level more, with the derived health and speed (called by kills at the threshold).
+    void levelUp();
+    // The death dialog's game-over state; the survivor vanishes.
+    void gameOver();
+    // Back at full health after the reborn offer was taken; enemies stay held 3 s more.
+    void reborn();
+    // Fifteen red blinks over 3.0 s, then the enemies are let go (if no dialog is open).
+    engine::Sequence _reborn();
+
+private:
+    void enemyContact(engine::GameObject& other);
+    void bossContact(engine::GameObject& other);
+    void pickUp(engine::GameObject& item);
+    void die();
 };

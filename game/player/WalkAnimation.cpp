@@ -12,7 +12,8 @@ void WalkAnimation::onFrame() {
     const engine::Vec2 now = gameObject().position();
     const float moved = engine::Vec2::distance(now, last_);
     last_ = now;
-    if (!renderer_) return;
+    // A dead survivor lies still; after the game over it stays out of sight.
+    if (!renderer_ || KEY::hp <= 0) return;
     const int gun = (KEY::GUN >= 0 && KEY::GUN <= 2) ? KEY::GUN : 0;
     // Below a slow shuffle the survivor stands. Frames come faster than physics steps, so some
     // frames see no movement at all: only a pause longer than a step or two counts as standing.

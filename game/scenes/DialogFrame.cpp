@@ -25,8 +25,14 @@ void DialogFrame::onEnable() {
     auto* input = engine().find<engine::Input>();
     auto* ui = engine().find<engine::ui::UiSystem>();
     // A phone has no focus to show: a highlighted button there looks pressed.
-    if (ui && input && input->deviceKind() == engine::DeviceKind::Desktop && defaultButton)
-        ui->setFocus(defaultButton.get());
+    if (!ui || !input || input->deviceKind() != engine::DeviceKind::Desktop) return;
+    engine::ui::Button* first = defaultButton.get();
+    // A dialog with more than one state (the death dialog) may have hidden its default.
+    if (!first || !first->gameObject().activeSelf())
+        for (size_t i = 0; i < gameObject().childCount() && (!first || !first->gameObject().activeSelf()); ++i)
+            if (engine::GameObject* c = gameObject().child(i); c->activeSelf())
+                if (auto* b = c->getComponent<engine::ui::Button>()) first = b;
+    if (first) ui->setFocus(first);
 }
 
 void DialogFrame::onDisable() {

@@ -18,7 +18,8 @@ public:
     engine::Vec2 panelSize{640.0f, 360.0f};                 // canvas units
     engine::Color dim{0.0f, 0.0f, 0.0f, 0.6f};              // over the whole screen behind the panel
     float popSeconds = 0.18f;                               // real time from 90 % to full size
-    engine::ComponentRef<engine::ui::Button> defaultButton; // focused on open (desktop only)
+    // Focused on open (desktop only); when hidden, the first button shown among the children.
+    engine::ComponentRef<engine::ui::Button> defaultButton;
     engine::ComponentRef<engine::ui::Button> cancelButton;  // pressed by "Cancel"; none: ignored
 
     void onEnable() override;

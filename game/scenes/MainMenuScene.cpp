@@ -16,7 +16,7 @@ namespace {
 // One switch of the settings dialog: an icon, its name and an ON/OFF button.
 engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
                               const std::string& icon, const std::string& label, float y) {
-    menukit::iconLabel(s, panel, name + "Row", icon, label, 30, {0.0f, 0.0f}, {50, y}, {330, 56});
+    menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y}, {380, 56});
     return menukit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
 }
 
@@ -27,9 +27,10 @@ void addVolumeRow(engine::Scene& s, engine::GameObject& panel, float y) {
     auto& slider = menukit::slider(s, panel, "VolumeSlider", {1.0f, 0.0f}, {-130, y + 18}, {230, 24});
     auto& readout = kit::text(s, panel, "VolumeReadout", "", 26, {1.0f, 0.0f}, {-40, y + 8}, {84, 40},
                               engine::ui::TextAnchor::MiddleRight);
+    // The readout listens first, so it shows the volume the setting puts on the slider.
+    slider.gameObject().addComponent<SliderController>().indicator = readout;
     auto& volume = slider.gameObject().addComponent<VolumeSetting>();
     volume.slider = slider;
-    slider.gameObject().addComponent<SliderController>().indicator = readout;
     slider.onValueChanged.add([ref = engine::ComponentRef<VolumeSetting>(volume)](float) {
         if (auto* v = ref.get()) v->onValueChange();
     });
@@ -76,13 +77,15 @@ void buildMainMenuScene(engine::Scene& s) {
     credits.onClick.add(kit::call(menu, &MainMenuScript::credit));
     menukit::scopeOf(gameMenu).firstSelected = play;
 
-    engine::GameObject& dialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
-    engine::GameObject& panel = *dialog.child(0);
+    menukit::Dialog settingDialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
+    engine::GameObject& dialog = settingDialog.root;
+    engine::GameObject& panel = settingDialog.panel;
     auto& musicSwitch = switchRow(s, panel, "btnBG_Music", "icon_music", "MUSIC", 100);
     auto& shakeSwitch = switchRow(s, panel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
     addVolumeRow(s, panel, 262);
     auto& close = menukit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
                                   menukit::Style::Secondary);
+    settingDialog.frame.defaultButton = musicSwitch;
     musicSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_BG_MusicSetting));
     shakeSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_ShootEffectSetting));
     close.onClick.add(kit::call(menu, &MainMenuScript::hideSettingDialog));

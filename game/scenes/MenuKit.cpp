@@ -123,16 +123,13 @@ engine::ui::FocusScope& scopeOf(engine::GameObject& object) {
     return object.addComponent<engine::ui::FocusScope>();
 }
 
-engine::GameObject& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                           const std::string& heading, engine::Vec2 size) {
-    engine::GameObject& cover = kit::rect(s, parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    cover.getComponent<engine::ui::RectTransform>()->stretch(-4.0f);
-    cover.addComponent<engine::ui::Image>().color = {0.0f, 0.0f, 0.02f, 0.62f};
-    engine::GameObject& panel = kit::image(s, cover, name + "Panel", "ui_panel", {0.5f, 0.5f}, {0, 0}, size);
-    kit::text(s, panel, name + "Heading", heading, 34, {0.5f, 0.0f}, {0, 30}, {size.x - 40, 48},
-              engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f});
-    scopeOf(cover);
-    return cover;
+Dialog dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& heading,
+              engine::Vec2 size) {
+    DialogFrame& frame = kit::dialog(s, parent, name, size);
+    kit::dialogTitle(s, frame, name + "Heading", heading, 38).color = {1.0f, 0.82f, 0.35f, 1.0f};
+    engine::GameObject& panel = kit::rect(s, frame.gameObject(), name + "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    scopeOf(frame.gameObject());
+    return {frame.gameObject(), panel, frame};
 }
 
 engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,

@@ -10,6 +10,7 @@
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "game/scenes/DialogFrame.h"
 
 // The parts the menu scenes are built from: large buttons with a focus ring, dialogs that
 // dim what lies behind them, the fade of a scene transition, a volume slider. Laid out in
@@ -40,11 +41,17 @@ engine::AudioSource& sound(engine::Scene& s, engine::GameObject& parent, const s
 // The transition overlay: a black cover over everything that fades out as the scene starts
 // and back in on "FadeIn". Its Animator is the one the leaving components trigger.
 engine::Animator& fade(engine::Scene& s);
-// A dialog: a dimmed cover over the whole screen that takes every pointer, with a panel of
-// `size` in its middle (child 0 of the returned object) titled `heading`. Its FocusScope
-// keeps the keys inside it; `onCancel` is what Escape or gamepad B do there.
-engine::GameObject& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                           const std::string& heading, engine::Vec2 size);
+// A dialog in the game's one dialog look (kit::dialog): the screen behind dimmed and
+// blocked, a panel of `size` in the middle titled `heading`. `panel` is an empty rectangle
+// over the panel to lay its contents out in. Its FocusScope keeps the keys inside it; what
+// Escape or gamepad B do there goes in that scope's onCancel.
+struct Dialog {
+    engine::GameObject& root;
+    engine::GameObject& panel;
+    DialogFrame& frame;
+};
+Dialog dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& heading,
+              engine::Vec2 size);
 engine::ui::FocusScope& scopeOf(engine::GameObject& object);
 // A horizontal slider 0 to 100 with a fill and a knob.
 engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,

@@ -6,7 +6,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/hud/BombUI.h"
+#include "game/hud/ChangeGunButton.h"
+#include "game/hud/CoinUI.h"
 #include "game/hud/CountDownScript.h"
+#include "game/hud/DeadDialog.h"
+#include "game/hud/EXPScript.h"
+#include "game/hud/FPSDisplay.h"
+#include "game/hud/HealthScript.h"
 #include "game/hud/NotificationScript.h"
 #include "game/hud/OnScreenControls.h"
 #include "game/player/Gun.h"
@@ -61,6 +69,42 @@ engine::AnimatorControllerPtr popAnimations(const char* trigger, float from, flo
     return c;
 }
 
+// A bar that shows a value and takes no input: a slider with its fill on child 0.
+engine::ui::Slider& bar(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                        engine::Vec2 size, engine::Color fill) {
+    engine::GameObject& back = kit::image(s, parent, name, "ui_bar_back", {0, 0}, position, size);
+    back.getComponent<engine::ui::Image>()->raycastTarget = false;
+    // The bar sprite is drawn red; another colour is a plain fill.
+    const bool red = fill.g < 0.5f && fill.b < 0.5f;
+    engine::GameObject& f = kit::image(s, back, name + "Fill", red ? "ui_bar_fill" : "", {0, 0}, {0, 0}, size, fill);
+    f.getComponent<engine::ui::Image>()->raycastTarget = false;
+    f.getComponent<engine::ui::RectTransform>()->stretch(3.0f);
+    auto& slider = back.addComponent<engine::ui::Slider>();
+    slider.interactable = false;
+    slider.disabledColor = engine::Color::white();  // a readout, not a greyed-out control
+    slider.fillRect = *f.getComponent<engine::ui::RectTransform>();
+    return slider;
+}
+
+// A small panel with an icon and a number; the number's label is child `textChild` (0 or 1).
+engine::GameObject& counter(engine::Scene& s, engine::GameObject& parent, const std::string& name, const char* icon,
+                            engine::Vec2 position, float width, int textChild) {
+    engine::GameObject& panel = kit::image(s, parent, name, "ui_panel", {0, 0}, position, {width, 54});
+    auto addIcon = [&] { kit::image(s, panel, name + "Icon", icon, {0, 0.5f}, {10, 0}, {34, 34}); };
+    auto addText = [&] {
+        kit::text(s, panel, name + "Text", "0", 28, {1, 0.5f}, {-12, 0}, {width - 56, 50},
+                  engine::ui::TextAnchor::MiddleRight);
+    };
+    if (textChild == 0) {
+        addText();
+        addIcon();
+    } else {
+        addIcon();
+        addText();
+    }
+    return panel;
+}
+
 }  // namespace
 
 MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
@@ -73,14 +117,25 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     canvas.addComponent<engine::ui::Canvas>();
     hud.canvas = &canvas;
 
-    // Top right: the ammunition; the corner itself is left for the pause button.
+    // Top left, under the frame-time line: health, and experience toward the next level.
+    kit::image(s, canvas, "HealthIcon", "icon_heart", {0, 0}, {20, 24}, {44, 44});
+    bar(s, canvas, "HealthBar", {72, 32}, {260, 28}, {1, 0.3f, 0.3f, 1}).gameObject().addComponent<HealthScript>();
+    kit::image(s, canvas, "LevelIcon", "icon_level", {0, 0}, {24, 74}, {36, 36});
+    bar(s, canvas, "ExpBar", {72, 82}, {260, 20}, {0.3f, 0.65f, 1.0f, 1}).gameObject().addComponent<EXPScript>();
+
+    // Under them the coins and the grenades, so the top centre stays free for a mission's
+    // objective.
+    counter(s, canvas, "CoinPanel", "icon_coin", {20, 116}, 156, 1).addComponent<CoinUI>();
+    counter(s, canvas, "BombPanel", "icon_grenade", {186, 116}, 122, 0).addComponent<BombUI>();
+
+    // Top right: the ammunition; the corner is left for the pause button.
     engine::GameObject& ammo = kit::image(s, canvas, "AmmoPanel", "ui_panel", {1, 0}, {-116, 20}, {230, 60});
     kit::image(s, ammo, "AmmoIcon", "icon_ammo", {0, 0.5f}, {12, 0}, {38, 38});
     hud.ammoText = &kit::text(s, ammo, "AmmoText", "", 28, {1, 0.5f}, {-14, 0}, {170, 52}, TextAnchor::MiddleRight);
     gun->ammoText = *hud.ammoText;
 
-    // The notification line, under the readouts where the eye goes between fights.
-    engine::GameObject& note = kit::rect(s, canvas, "Notification", {0.5f, 0}, {0, 124}, {760, 48});
+    // The notification line, top centre under the objective, clear of the readouts.
+    engine::GameObject& note = kit::rect(s, canvas, "Notification", {0.5f, 0}, {0, 124}, {560, 48});
     note.setTag("notification");
     auto& noteText = note.addComponent<engine::ui::Text>();
     noteText.fontSize = 32;
@@ -119,6 +174,7 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     fire.onClick.add(kit::call(*gun, &Gun::FireBullet));
     auto& change = kit::iconButton(s, controls, "btnChangeGun", "icon_gun_change", {1, 1}, {-250, -40}, 110);
     change.onClick.add(kit::call(*pc, &PlayerController::changeGun));
+    change.gameObject().addComponent<ChangeGunButton>();
     auto& bomb = kit::iconButton(s, controls, "btnBomb", "icon_grenade", {1, 1}, {-80, -250}, 110);
     bomb.onClick.add(kit::call(*gun, &Gun::thrownBomb));
 
@@ -141,6 +197,27 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     // A fade asked for while the game is paused still happens.
     fader.unscaledTime = true;
     hud.fade = &fade;
+
+    // The death dialog; the fade overlay dims behind it, so its own dim is clear.
+    DialogFrame& death = kit::dialog(s, dialogs, "DeadDialog", {720, 400});
+    death.dim.a = 0.0f;
+    kit::dialogTitle(s, death, "Title", "YOU DIED");
+    auto& no = kit::dialogButton(s, death, "btnNo", "NO", -150, false);
+    auto& yes = kit::dialogButton(s, death, "btnYes", "YES", 150);
+    kit::dialogBody(s, death, "Prompt", "Do you want reborn?");
+    auto& shop = kit::dialogButton(s, death, "btnShop", "SHOP", -150);
+    auto& missions = kit::dialogButton(s, death, "btnMissions", "MISSIONS", 150, false);
+    auto& dead = death.gameObject().addComponent<DeadDialog>();
+    no.onClick.add(kit::call(dead, &DeadDialog::NO));
+    yes.onClick.add(kit::call(dead, &DeadDialog::viewVideo));
+    shop.onClick.add(kit::call(dead, &DeadDialog::NO));
+    missions.onClick.add(kit::call(dead, &DeadDialog::exitToMissions));
+    death.defaultButton = yes;
+    pc->deadDialog = death.gameObject();
+    hud.deadDialog = &dead;
+
+    s.createObject("FrameTime").addComponent<FPSDisplay>();
+
     // The pause button takes the corner; the whole HUD stops taking input while paused.
     addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());
     return hud;

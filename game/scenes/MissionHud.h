@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 
 class CountDownScript;
+class DeadDialog;
 class DialogFrame;
 class NotificationScript;
 
@@ -19,11 +20,13 @@ struct MissionHud {
     CountDownScript* countDown = nullptr;        // tag "count_down"
     engine::GameObject* dialogs = nullptr;       // a canvas above the HUD, for modal dialogs
     engine::GameObject* fade = nullptr;          // tag "fade_animation": "ShowMenu", "HideMenu", "FadeIn"
+    DeadDialog* deadDialog = nullptr;            // the survivor's death dialog, inactive until a death
 };
 
 // The in-mission interface every mission scene has, laid out for a phone held sideways:
 // readouts along the top, the joystick bottom left, fire, gun change and grenade bottom
 // right, the notification line under the readouts, the countdown in the middle, the fade
-// overlay and the dialogs above them all. `player` is the survivor (its gun on child 0); its
-// fire, gun-change and grenade controls are bound here.
+// overlay and the dialogs above them all, the frame-time readout in the top-left corner.
+// `player` is the survivor (its gun on child 0); its fire, gun-change and grenade controls and
+// its death dialog are linked here.
 MissionHud buildMissionHud(engine::Scene& scene, engine::GameObject& player);

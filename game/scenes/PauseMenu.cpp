@@ -11,25 +11,17 @@ namespace {
 
 engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
                               const std::string& icon, const std::string& label, float y) {
-    menukit::iconLabel(s, panel, name + "Row", icon, label, 30, {0.0f, 0.0f}, {50, y}, {330, 56});
+    menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y}, {380, 56});
     return menukit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
 }
 
-// "ShowMenu" and "HideMenu" of the pause dialog: its panel pops up, in real time, since the
-// game's time stops while it shows.
-engine::AnimatorControllerPtr popUp() {
+// The states "ShowMenu" and "HideMenu" of the pause dialog; the dialog frame itself pops the
+// dialog in as it opens.
+engine::AnimatorControllerPtr showAndHide() {
     static const engine::AnimatorControllerPtr controller = [] {
         auto c = std::make_shared<engine::AnimatorController>("PauseDialog");
-        auto show = std::make_shared<engine::AnimationClip>();
-        show->name = "ShowMenu";
-        for (auto axis : {engine::AnimatedProperty::ScaleX, engine::AnimatedProperty::ScaleY})
-            show->addCurve(axis, {{0.0f, 0.8f}, {0.15f, 1.05f}, {0.25f, 1.0f}}, "PauseDialogPanel");
-        auto hide = std::make_shared<engine::AnimationClip>();
-        hide->name = "HideMenu";
-        for (auto axis : {engine::AnimatedProperty::ScaleX, engine::AnimatedProperty::ScaleY})
-            hide->addCurve(axis, {{0.0f, 1.0f}}, "PauseDialogPanel");
-        const int hidden = c->addState("HideMenu", hide, false);
-        const int shown = c->addState("ShowMenu", show, false);
+        const int hidden = c->addState("HideMenu");
+        const int shown = c->addState("ShowMenu");
         c->addAnyStateTransition(shown, "ShowMenu");
         c->addAnyStateTransition(hidden, "HideMenu");
         return c;
@@ -59,8 +51,9 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     engine::GameObject& canvas = menukit::canvas(s, "PauseCanvas", 20);
     pause.clickSound = menukit::sound(s, canvas, "Click", "button_click");
 
-    engine::GameObject& dialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 420});
-    engine::GameObject& panel = *dialog.child(0);
+    menukit::Dialog pauseDialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 420});
+    engine::GameObject& dialog = pauseDialog.root;
+    engine::GameObject& panel = pauseDialog.panel;
     auto& resume = menukit::button(s, panel, "btnResume", "RESUME", {0.5f, 0.0f}, {0, 100}, {340, 80}, 36);
     auto& settings = menukit::button(s, panel, "btnSettings", "SETTINGS", {0.5f, 0.0f}, {0, 196}, {340, 74}, 32,
                                      menukit::Style::Secondary);
@@ -70,14 +63,16 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     settings.onClick.add(kit::call(pause, &PauseDialogScript::showSettingDialog));
     exit.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirm));
     menukit::scopeOf(dialog).firstSelected = resume;
+    pauseDialog.frame.defaultButton = resume;
     menukit::scopeOf(dialog).onCancel.add(kit::call(pause, &PauseDialogScript::resume));
-    auto& show = dialog.addComponent<engine::Animator>(popUp());
+    auto& show = dialog.addComponent<engine::Animator>(showAndHide());
     show.unscaledTime = true;
     pause.animator = show;
     pause.pauseDialog = dialog.ref();
 
-    engine::GameObject& settingDialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
-    engine::GameObject& settingPanel = *settingDialog.child(0);
+    menukit::Dialog settings2 = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
+    engine::GameObject& settingDialog = settings2.root;
+    engine::GameObject& settingPanel = settings2.panel;
     auto& musicSwitch = switchRow(s, settingPanel, "btnBG_Music", "icon_music", "MUSIC", 100);
     auto& shakeSwitch = switchRow(s, settingPanel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
     addVolumeRow(s, settingPanel, 262);
@@ -87,17 +82,20 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     shakeSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_ShootEffectSetting));
     close.onClick.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
     menukit::scopeOf(settingDialog).firstSelected = musicSwitch;
+    settings2.frame.defaultButton = musicSwitch;
     menukit::scopeOf(settingDialog).onCancel.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
     pause.settingDialog = settingDialog.ref();
     pause.btnBG_Music = menukit::captionOf(musicSwitch);
     pause.btnShootEffect = menukit::captionOf(shakeSwitch);
 
-    engine::GameObject& confirm = menukit::dialog(s, canvas, "ConfirmDialog", "LEAVE THE MISSION?", {560, 300});
-    kit::text(s, *confirm.child(0), "Message", "What you gained here is kept.", 26, {0.5f, 0.0f}, {0, 100},
-              {500, 60});
-    auto& yes = menukit::button(s, *confirm.child(0), "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& no = menukit::button(s, *confirm.child(0), "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+    menukit::Dialog confirmDialog = menukit::dialog(s, canvas, "ConfirmDialog", "LEAVE THE MISSION?", {600, 320});
+    engine::GameObject& confirm = confirmDialog.root;
+    kit::text(s, confirmDialog.panel, "Message", "What you gained here is kept.", 26, {0.5f, 0.0f}, {0, 100},
+              {540, 60});
+    auto& yes = menukit::button(s, confirmDialog.panel, "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
+    auto& no = menukit::button(s, confirmDialog.panel, "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
                                menukit::Style::Secondary);
+    confirmDialog.frame.defaultButton = no;
     yes.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmOK));
     no.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmCancel));
     menukit::scopeOf(confirm).firstSelected = no;

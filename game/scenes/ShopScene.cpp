@@ -62,11 +62,12 @@ engine::ui::Text& standingLine(engine::Scene& s, engine::GameObject& panel, cons
 // A message dialog with one OK button.
 engine::ui::Button& notice(engine::Scene& s, engine::GameObject& canvas, engine::GameObject*& out,
                            const std::string& name, const std::string& heading, const std::string& message) {
-    engine::GameObject& d = menukit::dialog(s, canvas, name, heading, {560, 300});
-    kit::text(s, *d.child(0), name + "Message", message, 28, {0.5f, 0.0f}, {0, 96}, {500, 80},
+    menukit::Dialog d = menukit::dialog(s, canvas, name, heading, {600, 320});
+    kit::text(s, d.panel, name + "Message", message, 28, {0.5f, 0.0f}, {0, 100}, {540, 80},
               TextAnchor::MiddleCenter);
-    auto& ok = menukit::button(s, *d.child(0), name + "OK", "OK", {0.5f, 1.0f}, {0, -30}, {220, 72}, 32);
-    out = &d;
+    auto& ok = menukit::button(s, d.panel, name + "OK", "OK", {0.5f, 1.0f}, {0, -30}, {220, 72}, 32);
+    d.frame.defaultButton = ok;
+    out = &d.root;
     return ok;
 }
 
@@ -141,11 +142,13 @@ void buildShopScene(engine::Scene& s) {
     scope.onCancel.add(kit::call(shop, &EquipmentController::back));
 
     // The dialogs, over everything else.
-    engine::GameObject& confirm = menukit::dialog(s, canvas, "ConfirmDialog", "UNLOCK", {560, 300});
-    shop.txtMessage = kit::text(s, *confirm.child(0), "Message", "", 30, {0.5f, 0.0f}, {0, 96}, {500, 80});
-    auto& yes = menukit::button(s, *confirm.child(0), "btnYes", "BUY", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& no = menukit::button(s, *confirm.child(0), "btnNo", "CANCEL", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+    menukit::Dialog confirmDialog = menukit::dialog(s, canvas, "ConfirmDialog", "UNLOCK", {600, 320});
+    engine::GameObject& confirm = confirmDialog.root;
+    shop.txtMessage = kit::text(s, confirmDialog.panel, "Message", "", 30, {0.5f, 0.0f}, {0, 100}, {540, 80});
+    auto& yes = menukit::button(s, confirmDialog.panel, "btnYes", "BUY", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
+    auto& no = menukit::button(s, confirmDialog.panel, "btnNo", "CANCEL", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
                                menukit::Style::Secondary);
+    confirmDialog.frame.defaultButton = no;
     yes.onClick.add(kit::call(shop, &EquipmentController::OK));
     no.onClick.add(kit::call(shop, &EquipmentController::hideConfirmDialog));
     menukit::scopeOf(confirm).firstSelected = no;

@@ -29,19 +29,43 @@ void ModalDialogs::closed(engine::GameObject& dialog) {
 
 bool ModalDialogs::anyOpen() { return !open().empty(); }
 
+bool ModalDialogs::anyOpenBesides(const engine::GameObject& dialog) {
+    for (const auto& r : open())
+        if (r.get() != &dialog) return true;
+    return false;
+}
+
 bool ModalDialogs::restoreIfNoneOpen(engine::Scene& scene) {
     if (anyOpen()) return false;
     KEY::isAllEnemyActive = true;
     // The controls are inactive while hidden, so look among every object, not only active ones.
     for (auto& object : scene.objects()) {
         if (object->tag() != "GameController") continue;
-        object->setActive(true);
-        if (engine::GameObject* stick = object->child(0))
-            if (auto* j = stick->getComponent<engine::ui::Joystick>()) j->reset();
+        if (!object->activeSelf()) {
+            object->setActive(true);
+            if (engine::GameObject* stick = object->child(0))
+                if (auto* j = stick->getComponent<engine::ui::Joystick>()) j->reset();
+        }
         break;
     }
     if (auto* audio = scene.engine().find<engine::Audio>()) audio->setPaused(false);
     return true;
 }
+
+uint64_t& ModalDialogs::dropGeneration() {
+    static uint64_t generation = 0;
+    return generation;
+}
+
+void ModalDialogs::leaveAtFullSpeed(engine::Engine& engine) {
+    withdrawTimeScaleDrops();
+    engine.time().setTimeScale(1.0f);
+}
+
+uint64_t ModalDialogs::timeScaleDropTicket() { return dropGeneration(); }
+
+bool ModalDialogs::timeScaleDropStillWanted(uint64_t ticket) { return ticket == dropGeneration(); }
+
+void ModalDialogs::withdrawTimeScaleDrops() { ++dropGeneration(); }
 
 void ModalDialogs::resetForTests() { open().clear(); }

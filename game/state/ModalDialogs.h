@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
 
 namespace engine {
+class Engine;
+class GameObject;
 class Scene;
 }
 
@@ -23,13 +26,29 @@ public:
     static void closed(engine::GameObject& dialog);
     // Any quest or death dialog still open (dialogs destroyed with their scene no longer count).
     static bool anyOpen();
-    // Enemies active, the object tagged "GameController" shown with its joystick (child 0)
-    // centred, the global sound pause lifted; only when no dialog is open. True if it ran.
+    // Any dialog open other than `dialog` (a dialog deciding whether its own close restores).
+    static bool anyOpenBesides(const engine::GameObject& dialog);
+    // Enemies active, the global sound pause lifted and, if a dialog hid them, the object
+    // tagged "GameController" shown again with its joystick (child 0) centred; only when no
+    // dialog is open. True if it ran. Controls already showing are left alone, so a freeze or
+    // reborn ending in play does not let go of a thumb on the joystick.
     static bool restoreIfNoneOpen(engine::Scene& scene);
+
+    // Leaving a mission at once from a dialog (a scene load with no wait): the time scale
+    // back to 1, and a drop to 0 that the pause dialog asked for and has not yet made is
+    // withdrawn, so the next scene never starts frozen.
+    static void leaveAtFullSpeed(engine::Engine& engine);
+    // The pause dialog takes a ticket when it asks for its delayed drop to time scale 0 and
+    // makes the drop only if the ticket is still wanted (no leave and no resume since).
+    static uint64_t timeScaleDropTicket();
+    static bool timeScaleDropStillWanted(uint64_t ticket);
+    // Withdraws every pending drop (a resume does this too).
+    static void withdrawTimeScaleDrops();
 
     // For tests: forget every dialog.
     static void resetForTests();
 
 private:
     static std::vector<engine::ObjectRef>& open();
+    static uint64_t& dropGeneration();
 };
