@@ -301,6 +301,7 @@ bool AutoPlayer::inSight(const engine::NavGrid& grid, Vec2 from, Vec2 to) {
 }
 
 Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector<const ObjectView*>& enemies) {
+    // The way out that passes no zombie and ends farthest from them all; none when hemmed in.
     Vec2 best{};
     float bestScore = -std::numeric_limits<float>::infinity();
     for (int i = 0; i < 16; ++i) {
@@ -309,7 +310,15 @@ Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector
         Vec2 q{from.x + dir.x * 2.0f, from.y + dir.y * 2.0f};
         if (!grid.empty() && !grid.lineClear(from, q)) continue;
         float nearest = std::numeric_limits<float>::infinity();
-        for (auto* e : enemies) nearest = std::min(nearest, distance(q, e->position));
+        bool blocked = false;
+        for (auto* e : enemies) {
+            Vec2 rel{e->position.x - from.x, e->position.y - from.y};
+            float along = std::clamp(rel.x * dir.x + rel.y * dir.y, 0.0f, 2.0f);
+            Vec2 closest{from.x + dir.x * along, from.y + dir.y * along};
+            if (along > 0.0f && distance(closest, e->position) < e->radius + 0.5f) blocked = true;
+            nearest = std::min(nearest, distance(q, e->position));
+        }
+        if (blocked) continue;
         if (nearest > bestScore) {
             bestScore = nearest;
             best = dir;
@@ -423,7 +432,11 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     }
     if (target || now < evadeUntil_) {
         // The boss's reach is wider than its body, and one touch of it costs three health.
-        const float tooClose = kTooClose + (target && target->name == "Boss" ? 2.5f : 0.0f);
+        // A crowd closing in needs more room than one zombie.
+        int near = 0;
+        for (auto* e : enemies) near += distance(e->position, p) < 5.0f;
+        const float tooClose = kTooClose + 0.4f * static_cast<float>(std::min(near - 1, 4)) +
+                               (target && target->name == "Boss" ? 2.5f : 0.0f);
         const float straight = target ? distance(target->position, p) : 0.0f;
         // Only a zombie that can walk up to the survivor is worth running from.
         const bool close = target && straight < tooClose + target->radius &&
