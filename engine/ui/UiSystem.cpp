@@ -321,7 +321,7 @@ void UiSystem::routeKeys(Input& input) {
         // A focus the new scope already holds (a dialog that focused its own button as it
         // opened) stays; any other goes.
         Selectable* f = focus_.get();
-        if (!(f && scope && isUnder(f->gameObject(), scope->gameObject()))) focus_.reset();
+        if (!(f && f->isInteractable() && scope && isUnder(f->gameObject(), scope->gameObject()))) focus_.reset();
         // A player on the keys keeps a focus: the new scope's first widget, or the one it had.
         if (!focus_.get() && scope && keyboardMode_ && scope->navigate) {
             Selectable* back = scope->lastFocused.get();
