@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -243,9 +245,10 @@ TEST(LevelLoader, TheRealTiledReadsEveryShippedMapToTheSameScene) {
     fs::create_directories(out);
     for (const auto& path : shippedMaps()) {
         SCOPED_TRACE(path);
-        // Exported beside the tileset, so the map names it the same way.
+        // Exported beside the tileset, so the map names it the same way; not as .tmj, which
+        // the other tests take for a shipped map.
         const fs::path exported = fs::path(kLevels) / (".roundtrip_" + std::to_string(::getpid()) + "_" +
-                                                       fs::path(path).filename().string());
+                                                       fs::path(path).stem().string() + ".json");
         const std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + path + "' '" +
                                 exported.string() + "' > '" + (out / "tiled.log").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
