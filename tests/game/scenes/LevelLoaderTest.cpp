@@ -19,6 +19,7 @@
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 
 namespace fs = std::filesystem;
@@ -196,6 +197,7 @@ TEST(LevelLoader, AMissionWhoseMapFailsGoesBackToTheMenuWithTheErrors) {
     engine::PlatformServices services;
     std::string error;
     ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+    InputBindings::declare(*services.input());
     registerScenes(engine.scenes());
     const fs::path dir = fs::temp_directory_path() / "deadtown_broken_map";
     fs::create_directories(dir);
