@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformServices.h"
+#include "game/state/InputBindings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tiled/TiledMap.h"
 #include "engine/ui/Graphic.h"
