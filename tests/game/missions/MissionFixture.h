@@ -21,6 +21,7 @@
 #include "game/missions/QuestDialog.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScaffold.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 
