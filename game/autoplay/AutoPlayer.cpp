@@ -425,6 +425,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     const ObjectView* target = nullptr;
     for (auto* e : enemies) {
         if (distance(e->position, p) > kEngageRange) break;
+        if (auto it = givenUp_.find(e->id); it != givenUp_.end() && it->second > now) continue;
         if (inSight(grid, p, e->position)) {
             target = e;
             break;
@@ -454,7 +455,24 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     }
     if (target) {
         const float d = distance(target->position, p);
-        const float want = bearing(p, target->position);
+        // The muzzle sits beside the survivor's middle: turn so that its line, not the
+        // survivor's, runs through the target.
+        float want = bearing(p, target->position);
+        const char* muzzle = gunNow_ == kPistol ? "HandGunPoint" : "ShortGunPoint";
+        if (const ObjectView* m = view.named(muzzle); m && d > 0.5f) {
+            const float r = player->rotation / kDeg;
+            const float side = std::cos(r) * (m->position.y - p.y) - std::sin(r) * (m->position.x - p.x);
+            want -= std::asin(std::clamp(side / d, -1.0f, 1.0f)) * kDeg;
+        }
+        // One that takes shot after shot and does not fall (out of the bullets' reach, behind
+        // something they cannot pass) is left for a while.
+        if (target->id != shootId_) {
+            shootId_ = target->id;
+            shootSince_ = now;
+        } else if (now - shootSince_ > 8.0) {
+            givenUp_[target->id] = now + 20.0;
+            shootId_ = 0;
+        }
         const float off = std::fabs(angleDelta(player->rotation, want));
         const float tolerance =
             std::clamp(std::atan2(std::max(target->radius, 0.3f) * 0.7f, d) * kDeg, 1.5f, 10.0f);
