@@ -329,8 +329,15 @@ Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector
 
 void AutoPlayer::updateField(const SceneView& view, const engine::NavGrid& grid, Vec2 from) {
     if (grid.empty()) return;
+    // From the survivor's own cell even when the grid counts it too close to a wall (pressed
+    // against one, or against a crate): its open neighbours lead on. Only when it has none,
+    // from the nearest open cell.
     int cell = grid.cellAt(from);
-    if (grid.blocked(cell)) cell = grid.nearestOpen(cell);
+    if (grid.blocked(cell)) {
+        bool open = false;
+        grid.forNeighbours(cell, [&](int, float) { open = true; });
+        if (!open) cell = grid.nearestOpen(cell);
+    }
     if (cell == field_.targetCell() && view.gameTime - fieldTime_ < 0.25 && fieldCells_ == grid.cellCount()) return;
     field_.build(grid, cell);
     fieldTime_ = view.gameTime;
@@ -523,7 +530,26 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     if (!goal && goFinish)
         for (auto* e : enemies) consider(*e, 0.0f);
     if (!goal) {
-        intent_ = "look around";
+        // Nowhere to go: a crate may stand in the way; else wander to see more of the map.
+        for (auto& o : view.objects)
+            if (o.tag == "box" && distance(o.position, p) < 8.0f && inSight(grid, p, o.position)) {
+                const float want = bearing(p, o.position);
+                if (std::fabs(angleDelta(player->rotation, want)) < 4.0f) {
+                    intent_ = "shoot a crate";
+                    tap(hands, kFireKey, lastFire_, 0.15, now);
+                } else {
+                    intent_ = "aim at a crate";
+                    hands.move = aimStick(want);
+                }
+                return hands;
+            }
+        intent_ = "wander";
+        if (now >= unstickUntil_) {
+            float a = std::uniform_real_distribution<float>(0.0f, 2.0f * kPi)(rng_);
+            unstickDir_ = {std::cos(a), std::sin(a)};
+            unstickUntil_ = now + 1.0;
+        }
+        hands.move = unstickDir_;
         return hands;
     }
     // A goal that comes no nearer (a zombie stuck where no way leads) is left for a while.
