@@ -305,6 +305,7 @@ def mission3():
     m.weather(0.12)
     m.point("player_start", 12, 28)
     m.zone("wall_search_light", 27, 15, 2, 3)
+    m.zone("darkness", 29, 1, 13, 30)
     m.point("flashlight", 3, 11)
     m.zone("finish_zone", 38, 27, 4, 3, [{"name": "killZombies", "type": "int", "value": 16}])
     mission_controller(m, 16)

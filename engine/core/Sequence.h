@@ -1,12 +1,13 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

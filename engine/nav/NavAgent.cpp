@@ -23,7 +23,7 @@ void NavAgent::onPhysicsStep() {
         Vec2 goal = t->position();
         if ((goal - p).length() > stoppingDistance) {
             Navigation* nav = engine().find<Navigation>();
-            Vec2 aim = nav ? nav->nextWaypoint(p, *t) : goal;
+            Vec2 aim = nav ? nav->nextWaypoint(p, *t, clearance) : goal;
             desired = (aim - p).normalized() * speed;
         }
     }

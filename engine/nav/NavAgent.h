@@ -21,6 +21,10 @@ public:
     float speed = 3.5f;             // world units per second
     float acceleration = 8.0f;      // world units per second, per second
     float stoppingDistance = 0.0f;  // world units: closer than this it brakes to a stop
+    // World units the agent keeps from walls (its radius). 0, or anything up to the
+    // Navigation's own clearance, follows the shared grid; a wider agent gets a grid of its
+    // own so it does not wedge itself into gaps it cannot pass.
+    float clearance = 0.0f;
     ObjectRef target;
 
     void setTarget(ObjectRef t) { target = std::move(t); }

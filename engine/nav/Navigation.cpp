@@ -25,6 +25,7 @@ void Navigation::uninstall() {
 
 void Navigation::setSettings(const NavGridSettings& settings) {
     settings_ = settings;
+    wide_.clear();
     lastField_ = nullptr;
     gridDirty_ = true;
 }
@@ -77,6 +78,48 @@ Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) {
     return followField(g, fieldFor(target), from, goal);
 }
 
+Navigation::Wide& Navigation::wide(float clearance) {
+    for (auto& w : wide_)
+        if (w->clearance == clearance) return *w;
+    wide_.push_back(std::make_unique<Wide>());
+    wide_.back()->clearance = clearance;
+    return *wide_.back();
+}
+
+const NavGrid& Navigation::grid(float clearance) {
+    if (clearance <= settings_.clearance) return grid();
+    Wide& w = wide(clearance);
+    Physics* physics = engine_->find<Physics>();
+    if (!physics) return w.grid;
+    if (w.dirty || physics->staticVersion() != w.staticVersion) {
+        NavGridSettings s = settings_;
+        s.clearance = clearance;
+        w.grid.build(physics->world(), s);
+        w.staticVersion = physics->staticVersion();
+        w.dirty = false;
+        ++w.builds;
+        ++gridBuilds_;
+    }
+    return w.grid;
+}
+
+Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target, float clearance) {
+    if (clearance <= settings_.clearance) return nextWaypoint(from, target);
+    Vec2 goal = target.position();
+    const NavGrid& g = grid(clearance);
+    if (g.empty() || g.lineClear(from, goal)) return goal;
+    Wide& w = wide(clearance);
+    int cell = g.cellAt(goal);
+    if (w.target.get() != &target || w.targetCell != cell || w.fieldBuild != w.builds) {
+        w.target = ObjectRef(const_cast<GameObject*>(&target));
+        w.targetCell = cell;
+        w.fieldBuild = w.builds;
+        w.field.build(g, g.nearestOpen(cell));
+        ++fieldBuilds_;
+    }
+    return followField(g, w.field, from, goal);
+}
+
 Vec2 followField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal) {
     if (g.lineClear(from, goal)) return goal;
     int c = g.cellAt(from);
@@ -101,6 +144,7 @@ Vec2 followField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal)
 
 void Navigation::sceneUnloading(Scene&) {
     fields_.clear();
+    wide_.clear();
     lastTarget_ = nullptr;
     lastField_ = nullptr;
     gridDirty_ = true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectRef.h"
@@ -41,6 +43,12 @@ public:
     // Where an agent at `from` should head next to reach `target`: the target itself when
     // the way there is clear, else a cell centre a few cells along the field.
     Vec2 nextWaypoint(Vec2 from, const GameObject& target);
+    // The same for an agent wider than the settings' clearance (world units, its radius):
+    // it gets a grid of its own, built with that clearance, and one field on it toward its
+    // latest target. A clearance at or below the settings' uses the shared grid.
+    Vec2 nextWaypoint(Vec2 from, const GameObject& target, float clearance);
+    // The grid for that clearance (the shared one at or below the settings').
+    const NavGrid& grid(float clearance);
 
     // How many times a flow field / the grid has been built: for tests and benchmarks.
     uint64_t fieldBuilds() const { return fieldBuilds_; }
@@ -56,8 +64,23 @@ private:
         FlowField field;
     };
 
+    // A grid for one wider clearance, with one field toward the last target asked for.
+    struct Wide {
+        float clearance = 0.0f;
+        NavGrid grid;
+        uint64_t staticVersion = 0;
+        bool dirty = true;
+        uint64_t builds = 0;
+        ObjectRef target;
+        int targetCell = -1;
+        uint64_t fieldBuild = 0;  // `builds` when the field was made
+        FlowField field;
+    };
+    Wide& wide(float clearance);
+
     Engine* engine_ = nullptr;
     NavGridSettings settings_;
+    std::vector<std::unique_ptr<Wide>> wide_;
     NavGrid grid_;
     uint64_t gridStaticVersion_ = 0;
     bool gridDirty_ = true;

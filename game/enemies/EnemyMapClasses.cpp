@@ -1,6 +1,8 @@
 #include "game/enemies/EnemyMapClasses.h"
 
 #include "engine/tiled/TiledObjectBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/ZombieController.h"
 #include "game/world/MapDrops.h"
@@ -16,6 +18,25 @@ void EnemyMapClasses::add(engine::TiledClassRegistry& r) {
                zc->activeRange = b.number("activeRange", 10.0f);
                zc->items = MapDrops::parse(b, "drops");
                return &z;
+           },
+           [](engine::TiledObjectBuild& b) { MapDrops::parse(b, "drops"); }});
+    // The boss waits hidden until the mission's ending object calls active(); its health
+    // bar joins the mission's HUD (a canvas of its own without one).
+    r.add({"boss",
+           {{"activeRange", Type::Float, false, 0}, {"drops", Type::String}},
+           [](engine::TiledObjectBuild& b) -> engine::GameObject* {
+               engine::Scene& s = b.scene();
+               engine::GameObject& o = s.instantiate(*templates::boss(), b.position(), b.rotation());
+               auto* bc = o.getComponent<BossController>();
+               bc->activeRange = b.number("activeRange", bc->activeRange);
+               if (b.has("drops")) bc->items = MapDrops::parse(b, "drops");
+               engine::GameObject* hud = s.find("HUD");
+               if (!hud) {
+                   hud = &s.createObject("BossHUD");
+                   hud->addComponent<engine::ui::Canvas>();
+               }
+               bc->healthBar = templates::bossHealthBar(s, *hud);
+               return &o;
            },
            [](engine::TiledObjectBuild& b) { MapDrops::parse(b, "drops"); }});
 }

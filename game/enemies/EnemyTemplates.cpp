@@ -11,10 +11,15 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/ContentTable.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/enemies/BloodEnemyScript.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/FaceTravel.h"
 #include "game/enemies/ZombieController.h"
 #include "game/enemies/ZombieDieScript.h"
+#include "game/world/WorldTemplates.h"
 
 namespace templates {
 
@@ -105,6 +110,74 @@ engine::TemplatePtr zombie(int health) {
     }});
     cache[health] = t;
     return t;
+}
+
+engine::TemplatePtr boss() {
+    static auto t = std::make_shared<engine::Template>(engine::Template{"Boss", [](engine::GameObject& o) {
+        engine::Scene& s = o.scene();
+        auto& assets = content::Library::shared();
+        o.setName("Boss");
+        o.setTag("enemy");
+        auto& body = o.addComponent<engine::Rigidbody>();
+        body.setMass(kZombieMass * 4);
+        body.setFixedRotation(true);
+        body.setInterpolate(true);
+        auto& solid = o.addComponent<engine::Collider>();
+        solid.setCircle(0.8f);
+        solid.setFriction(0.0f);
+        auto& zone = o.addComponent<engine::Collider>();
+        zone.setCircle(1.25f);
+        zone.setTrigger(true);
+        auto& agent = o.addComponent<engine::NavAgent>();
+        agent.speed = 2.4f;
+        agent.acceleration = 8.0f;
+        agent.clearance = 0.85f;  // wider than a zombie: its own grid keeps it out of narrow gaps
+        agent.setEnabled(false);
+        auto& roar = o.addComponent<engine::AudioSource>(assets.sound("boss_roar"), 0.6f);
+        auto& anim = o.addComponent<engine::Animator>(zombieAnimations("boss"));
+
+        auto& bc = o.addComponent<BossController>();
+        bc.animator = anim;
+        bc.sound = roar;
+        bc.bloodTemplate = blood();
+        bc.activeRange = 14.0f;
+        // The last entry never drops: coins fill that place.
+        bc.items = {pickup("money"), pickup("money"), pickup("restore_ammo"), pickup("restore_hp"), pickup("money")};
+        o.addComponent<FaceTravel>();
+
+        engine::GameObject& picture = s.createObject("Look", &o);
+        auto& sr = picture.addComponent<engine::SpriteRenderer>(assets.sprite("boss"));
+        sr.sortingOrder = kOrderBodies + 1;
+    }});
+    return t;
+}
+
+engine::GameObject& bossHealthBar(engine::Scene& s, engine::GameObject& canvas) {
+    auto& assets = content::Library::shared();
+    engine::GameObject& bar = s.createObject("BossHealthBar", &canvas);
+    bar.addComponent<engine::ui::RectTransform>().place({0.5f, 0.0f}, {0, 70}, {520, 34});
+    auto& back = bar.addComponent<engine::ui::Image>();
+    back.sprite = assets.sprite("ui_bar_back");
+    back.raycastTarget = false;
+    auto& slider = bar.addComponent<engine::ui::Slider>();
+    slider.interactable = false;
+    engine::GameObject& fill = s.createObject("Fill", &bar);
+    auto& fillRect = fill.addComponent<engine::ui::RectTransform>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {1, 1};
+    fillRect.sizeDelta = {-8, -8};
+    auto& fillImage = fill.addComponent<engine::ui::Image>();
+    fillImage.sprite = assets.sprite("ui_bar_fill");
+    fillImage.color = {0.86f, 0.12f, 0.1f, 1.0f};
+    fillImage.raycastTarget = false;
+    slider.fillRect = fillRect;
+    engine::GameObject& label = s.createObject("Label", &bar);
+    label.addComponent<engine::ui::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {500, 30});
+    auto& text = label.addComponent<engine::ui::Text>();
+    text.text = "BOSS";
+    text.fontSize = 22;
+    text.alignment = engine::ui::TextAnchor::MiddleCenter;
+    return bar;
 }
 
 engine::TemplatePtr blood() {

@@ -11,6 +11,7 @@
 #include "engine/render/TileMap.h"
 #include "engine/tiled/TiledObjectBuilder.h"
 #include "game/content/ContentTable.h"
+#include "game/missions/Darkness.h"
 #include "game/missions/FinishPlaceScript.h"
 #include "game/missions/FlashLight.h"
 #include "game/missions/Gate.h"
@@ -27,8 +28,9 @@ using Type = engine::TiledProperty::Type;
 
 // Physics layer only the survivor touches (the scene's PlayerOnly layer).
 constexpr int kPlayerOnlyLayer = 11;
-// Sorting order of things lying on the ground.
+// Sorting orders: things lying on the ground; the shadow of a dark area, over bodies and shots.
 constexpr int kOrderItems = 10;
+constexpr int kOrderShadow = 40;
 
 // A new object at the map object's place, named `name` (or the map's name when it has one).
 GameObject& place(TiledObjectBuild& b, const std::string& name, bool keepMapName = true) {
@@ -165,6 +167,27 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                auto& light = o.addComponent<FlashLight>();
                light.sound = o.addComponent<engine::AudioSource>(content::Library::shared().sound("pickup_restore_ammo"));
                light.questDialog = questDialog(b.scene());
+               return &o;
+           }});
+    r.add({"darkness", {}, [](TiledObjectBuild& b) -> GameObject* {
+               GameObject& o = place(b, "Darkness");
+               o.setRotation(0.0f);
+               const engine::Vec2 size = sizeOr(b, {1, 1});
+               auto& dark = o.addComponent<Darkness>();
+               auto art = content::Library::shared().sprite("dark_wall");
+               const engine::Vec2 native = art ? art->worldSize() : engine::Vec2{1, 1};
+               const int w = std::max(1, static_cast<int>(size.x + 0.5f)), h = std::max(1, static_cast<int>(size.y + 0.5f));
+               for (int y = 0; y < h; ++y)
+                   for (int x = 0; x < w; ++x) {
+                       GameObject& cell = b.scene().createObject("Shadow", &o);
+                       cell.setLocalPosition({-size.x / 2 + x + 0.5f, size.y / 2 - y - 0.5f});
+                       // A little over one cell, so no seam shows between neighbours.
+                       cell.setLocalScale({1.04f / native.x, 1.04f / native.y});
+                       auto& sr = cell.addComponent<engine::SpriteRenderer>(art);
+                       sr.sortingOrder = kOrderShadow;
+                       sr.setColor({0, 0, 0.02f, 0.86f});
+                       dark.cells.emplace_back(sr);
+                   }
                return &o;
            }});
     r.add({"wall_search_light", {}, [](TiledObjectBuild& b) -> GameObject* {

@@ -16,7 +16,10 @@ void Blast::hit(engine::Scene& scene, engine::Vec2 centre, float radius, int dam
     // Hurting may destroy or disable what the query found: hold every collider by a
     // checked reference and skip any that went.
     std::vector<engine::ComponentRef<engine::Collider>> found;
-    for (engine::Collider* c : physics->overlapCircle(centre, radius)) found.emplace_back(c);
+    // Blasts reach bodies, not trigger areas: the boss's attack zone is no second boss, and
+    // a pickup's or a zone's trigger has nothing to hurt.
+    for (engine::Collider* c : physics->overlapCircle(centre, radius))
+        if (!c->isTrigger()) found.emplace_back(c);
     for (auto& ref : found) {
         engine::Collider* c = ref.get();
         if (!c) continue;

@@ -3,9 +3,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Vec2.h"
 
-// What one explosion does to everything it reaches. Every collider overlapping the circle
-// (default layer filter, so nothing on the pass-through layer 2) counts on its own, in the
-// order the query gives, by its object's tag:
+// What one explosion does to everything it reaches. Every solid collider overlapping the
+// circle (default layer filter, so nothing on the pass-through layer 2; trigger colliders are
+// not seen) counts on its own, in the order the query gives, by its object's tag:
 //   "Player"     hurt(1)
 //   "enemy"      logs "Explosive zombie", then hurt(damage); the boss (name "Boss") the same
 //   "box"        hurt(damage)

@@ -362,7 +362,7 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
         // The file's bytes are quoted safely: a NUL does not cut the message, an escape
         // sequence does not reach the terminal.
         {header + "f m=0,0 k=\x1b[31m\n", "'k' holds '\\x1b[31m'"},
-        {header + std::string("f m=0,0 q\0z=1 a=2\n", 20), "unknown field 'q\\x00z'"},
+        {header + std::string("f m=0,0 q\0z=1 a=2\n", 18), "unknown field 'q\\x00z'"},
         {std::string(3, '\0') + "\n", "line 1: not an input recording (expected 'deadtown-input 1', found '\\x00\\x00\\x00')"},
         // No line is read whole into memory: an endless one is refused at the limit.
         {std::string(100000, '\0'), "line 1: not an input recording"},

@@ -143,6 +143,20 @@ TEST_F(BlastTest, EveryEnemyColliderInTheCircleCountsOnItsOwn) {
     EXPECT_EQ(engine.log().linesStartingWith("Explosive zombie").size(), 2u);
 }
 
+TEST_F(BlastTest, ATriggerAreaIsNoSecondTarget) {
+    GameObject* boss = nullptr;
+    build([&](Scene& s) {
+        boss = &target(s, "Boss", "enemy", {10, 0});
+        auto& zone = boss->addComponent<Collider>();  // the attack zone
+        zone.setCircle(1.2f);
+        zone.setTrigger(true);
+    });
+    Bomb* bomb = grenadeAt({12, 0}).getComponent<Bomb>();
+    frame();
+    bomb->damage();
+    EXPECT_EQ(boss->getComponent<Target>()->taken, 3);
+}
+
 TEST_F(BlastTest, ThePlayerIsHurtWhenAnyOfItsCollidersReachesIntoTheCircle) {
     // The player's circle has radius 0.36 at the origin; the can's blast reaches 5.
     struct Case {

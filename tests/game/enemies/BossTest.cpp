@@ -1,0 +1,104 @@
+#include "engine/ui/Slider.h"
+#include "game/enemies/BossController.h"
+#include "game/enemies/ZombieFixture.h"
+#include "game/state/BossFinale.h"
+#include "game/state/KEY.h"
+#include "game/world/Bomb.h"
+
+namespace zombietest {
+namespace {
+
+// Stands in for the boss mission's ending.
+class Finale final : public Component, public BossFinale {
+public:
+    int completions = 0;
+    int killsSeenAtCompletion = -1;
+    void complete() override {
+        ++completions;
+        killsSeenAtCompletion = KEY::enemyKilledInCurrentMission;
+    }
+};
+
+class BossTest : public ZombieFixture {
+protected:
+    void buildBoss(Vec2 at, const std::function<void(Scene&)>& extra = {}) {
+        build([&, at, extra](Scene& s) {
+            GameObject& mc = s.createObject("MissionController");
+            finale = &mc.addComponent<Finale>();
+            GameObject& canvas = s.createObject("BossHUD");
+            canvas.addComponent<ui::Canvas>();
+            GameObject& b = s.instantiate(*templates::boss(), at);
+            boss = b.getComponent<BossController>();
+            bar = &templates::bossHealthBar(s, canvas);
+            boss->healthBar = *bar;
+            if (extra) extra(s);
+        });
+    }
+    BossController* boss = nullptr;
+    GameObject* bar = nullptr;
+    Finale* finale = nullptr;
+};
+
+TEST_F(BossTest, StaysHiddenWithItsBarUntilActivated) {
+    buildBoss({4, 0});
+    EXPECT_FALSE(boss->gameObject().activeSelf());
+    EXPECT_FALSE(bar->activeSelf());
+    EXPECT_EQ(engine.scene().find("Boss"), nullptr);
+    EXPECT_EQ(boss->health, 100);
+    boss->active();
+    EXPECT_TRUE(boss->gameObject().activeSelf());
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_EQ(engine.scene().find("Boss"), &boss->gameObject());
+    EXPECT_FLOAT_EQ(bar->getComponent<ui::Slider>()->value(), 100.0f);
+    seconds(0.5);  // awake: it comes for the player
+    EXPECT_TRUE(boss->sound->isPlaying());
+    EXPECT_LT(boss->gameObject().position().x, 4.0f);
+}
+
+TEST_F(BossTest, EveryHitBleedsAndDropsAndTheBarFollows) {
+    buildBoss({30, 0});
+    boss->active();
+    boss->bloodTemplate = marker("splat");
+    boss->items = {marker("drop"), marker("never")};
+    for (int i = 0; i < 10; ++i) boss->hurt(1);
+    EXPECT_EQ(count("drop"), 10);
+    EXPECT_EQ(count("never"), 0);
+    EXPECT_EQ(count("splat"), 10);
+    EXPECT_FLOAT_EQ(bar->getComponent<ui::Slider>()->value(), 90.0f);
+}
+
+TEST_F(BossTest, TheFatalHitFinishesTheMissionOnceBeforeTheKillCounts) {
+    buildBoss({30, 0});
+    boss->active();
+    KEY::level = 1;
+    KEY::exp = 50;
+    KEY::enemyKilledInCurrentMission = 70;
+    ObjectRef barRef(bar), self(&boss->gameObject());
+    boss->hurt(99);
+    boss->hurt(5);
+    boss->hurt(5);  // later hits of the same frame
+    EXPECT_EQ(finale->completions, 1);
+    EXPECT_EQ(finale->killsSeenAtCompletion, 70);
+    EXPECT_EQ(KEY::enemyKilledInCurrentMission, 71);
+    EXPECT_EQ(KEY::level, 2);  // 150 ≥ 100: one level, once
+    frame();
+    EXPECT_FALSE(barRef);
+    EXPECT_FALSE(self);
+}
+
+TEST_F(BossTest, AGrenadeTakesThreeAndAttackGoesOnUnderADialog) {
+    KEY::isAllEnemyActive = false;  // as under the quest dialog: the player is not shoved away
+    buildBoss({1.4f, 0});
+    boss->active();
+    frame();
+    Bomb* bomb = engine.scene().instantiate(*templates::grenade(), {1.4f, 2.0f}).getComponent<Bomb>();
+    frame();
+    bomb->damage();
+    EXPECT_EQ(boss->health, 97);  // its attack zone is no second target
+    seconds(0.5);
+    EXPECT_TRUE(boss->isAttack);  // the player stands in its zone
+    EXPECT_FALSE(boss->sound->isPlaying());
+}
+
+}  // namespace
+}  // namespace zombietest
