@@ -5,6 +5,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/audio/MusicBGList.h"
 #include "game/state/KEY.h"
+#include "game/state/ModalDialogs.h"
 #include "game/state/SceneIndex.h"
 
 namespace {
@@ -46,8 +47,10 @@ void PauseDialogScript::showDialog() {
 }
 
 engine::Sequence PauseDialogScript::showDialog_Wait() {
+    // A dialog that leaves the mission at once (death, mission complete) withdraws the drop.
+    const uint64_t ticket = ModalDialogs::timeScaleDropTicket();
     co_await engine::wait(kStopDelay);
-    engine().time().setTimeScale(0.0f);
+    if (ModalDialogs::timeScaleDropStillWanted(ticket)) engine().time().setTimeScale(0.0f);
 }
 
 void PauseDialogScript::hideDialog() {

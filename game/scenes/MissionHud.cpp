@@ -78,7 +78,8 @@ engine::ui::Slider& bar(engine::Scene& s, engine::GameObject& parent, const std:
     const bool red = fill.g < 0.5f && fill.b < 0.5f;
     engine::GameObject& f = kit::image(s, back, name + "Fill", red ? "ui_bar_fill" : "", {0, 0}, {0, 0}, size, fill);
     f.getComponent<engine::ui::Image>()->raycastTarget = false;
-    f.getComponent<engine::ui::RectTransform>()->stretch(3.0f);
+    // No inset: at 0 the fill must be empty, not a sliver of negative width.
+    f.getComponent<engine::ui::RectTransform>()->stretch();
     auto& slider = back.addComponent<engine::ui::Slider>();
     slider.interactable = false;
     slider.disabledColor = engine::Color::white();  // a readout, not a greyed-out control

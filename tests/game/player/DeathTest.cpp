@@ -174,3 +174,33 @@ TEST_F(DeathTest, ANewMissionSceneOffersTwoRebornsAgain) {
 }
 
 }  // namespace
+
+#include "game/hud/PauseDialogScript.h"
+
+namespace {
+
+using namespace survivortest;
+
+class PauseThenDeathTest : public SurvivorFixture {};
+
+TEST_F(PauseThenDeathTest, LeavingWithinThePausesDelayStillLeavesAtFullSpeed) {
+    build();
+    PauseDialogScript* pause = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (auto* p = o->getComponent<PauseDialogScript>()) pause = p;
+    ASSERT_NE(pause, nullptr);
+    pause->showDialog();
+    frame(17);  // the drop to time scale 0 falls due in the next frame, before the load
+    die();
+    hud.deadDialog->NO();
+    for (int i = 0; i < 5; ++i) {
+        const bool beforeLoad = engine.scene().index() == 3;
+        frame(6);
+        if (!beforeLoad) break;
+    }
+    ASSERT_EQ(engine.scene().index(), 2);
+    seconds(1);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+}
+
+}  // namespace
