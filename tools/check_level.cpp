@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScaffold.h"
+#include "game/state/InputBindings.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool buildHeadless(const engine::TiledMap& map, std::vector<std::string>& errors
         errors.push_back("check_level: cannot start the engine: " + error);
         return false;
     }
+    InputBindings::declare(*services.input());
     bool ok = true;
     engine.scenes().add(3, [&](engine::Scene& s) {
         MissionScaffold::build(s);

@@ -101,6 +101,8 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     path_.clear();
     goalId_ = 0;
     doorsTried_.clear();
+    givenUp_.clear();
+    chaseId_ = 0;
     doorReached_.clear();
     evadeUntil_ = 0.0;
     unstickUntil_ = 0.0;
@@ -288,7 +290,18 @@ bool AutoPlayer::wantGunChange() const {
     return false;
 }
 
+bool AutoPlayer::inSight(const engine::NavGrid& grid, Vec2 from, Vec2 to) {
+    if (grid.empty()) return true;
+    // A zombie pressed against a wall stands in a cell the grid keeps clear of walls: look
+    // at a point just short of it.
+    const float d = distance(from, to);
+    if (d < 0.8f) return true;
+    const Vec2 dir = normalized({to.x - from.x, to.y - from.y});
+    return grid.lineClear(from, {to.x - dir.x * 0.7f, to.y - dir.y * 0.7f});
+}
+
 Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector<const ObjectView*>& enemies) {
+    // The way out that passes no zombie and ends farthest from them all; none when hemmed in.
     Vec2 best{};
     float bestScore = -std::numeric_limits<float>::infinity();
     for (int i = 0; i < 16; ++i) {
@@ -297,7 +310,15 @@ Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector
         Vec2 q{from.x + dir.x * 2.0f, from.y + dir.y * 2.0f};
         if (!grid.empty() && !grid.lineClear(from, q)) continue;
         float nearest = std::numeric_limits<float>::infinity();
-        for (auto* e : enemies) nearest = std::min(nearest, distance(q, e->position));
+        bool blocked = false;
+        for (auto* e : enemies) {
+            Vec2 rel{e->position.x - from.x, e->position.y - from.y};
+            float along = std::clamp(rel.x * dir.x + rel.y * dir.y, 0.0f, 2.0f);
+            Vec2 closest{from.x + dir.x * along, from.y + dir.y * along};
+            if (along > 0.0f && distance(closest, e->position) < e->radius + 0.5f) blocked = true;
+            nearest = std::min(nearest, distance(q, e->position));
+        }
+        if (blocked) continue;
         if (nearest > bestScore) {
             bestScore = nearest;
             best = dir;
@@ -386,10 +407,10 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         return da != db ? da < db : a->id < b->id;
     });
 
+    updateField(view, grid, p);
     // The planned game over: walk into the nearest zombie and let it bite.
     if (plan_.dieInMission == missionPlayed_) {
         intent_ = "die";
-        updateField(view, grid, p);
         if (!enemies.empty()) hands.move = steer(view, grid, p, *enemies.front());
         return hands;
     }
@@ -404,23 +425,34 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     const ObjectView* target = nullptr;
     for (auto* e : enemies) {
         if (distance(e->position, p) > kEngageRange) break;
-        if (grid.empty() || grid.lineClear(p, e->position)) {
+        if (inSight(grid, p, e->position)) {
             target = e;
             break;
         }
     }
     if (target || now < evadeUntil_) {
         // The boss's reach is wider than its body, and one touch of it costs three health.
-        const float tooClose = kTooClose + (target && target->name == "Boss" ? 2.5f : 0.0f);
-        if (now < evadeUntil_ || (target && distance(target->position, p) < tooClose + target->radius)) {
-            if (now >= evadeUntil_) {
-                evadeDir_ = evade(grid, p, enemies);
-                evadeUntil_ = now + 0.35;
-            }
+        // A crowd closing in needs more room than one zombie.
+        int near = 0;
+        for (auto* e : enemies) near += distance(e->position, p) < 5.0f;
+        const float tooClose = kTooClose + 0.4f * static_cast<float>(std::min(near - 1, 4)) +
+                               (target && target->name == "Boss" ? 2.5f : 0.0f);
+        const float straight = target ? distance(target->position, p) : 0.0f;
+        // Only a zombie that can walk up to the survivor is worth running from.
+        const bool close = target && straight < tooClose + target->radius &&
+                           pathDistance(grid, *target, p) < 2.0f * straight + 1.0f;
+        if (close && now >= evadeUntil_) {
+            evadeDir_ = evade(grid, p, enemies);
+            // Cornered: nowhere to run, so stand and shoot.
+            if (!(evadeDir_ == Vec2{})) evadeUntil_ = now + 0.35;
+        }
+        if (now < evadeUntil_) {
             intent_ = "back off";
             hands.move = evadeDir_;
             return hands;
         }
+    }
+    if (target) {
         const float d = distance(target->position, p);
         const float want = bearing(p, target->position);
         const float off = std::fabs(angleDelta(player->rotation, want));
@@ -441,10 +473,10 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     }
 
     // Nothing to shoot: choose where to go, the nearest by the way there.
-    updateField(view, grid, p);
     const ObjectView* goal = nullptr;
     float best = std::numeric_limits<float>::infinity();
     auto consider = [&](const ObjectView& o, float extra) {
+        if (auto it = givenUp_.find(o.id); it != givenUp_.end() && it->second > now) return;
         float d = pathDistance(grid, o, p) + extra;
         if (d < best) {
             best = d;
@@ -475,6 +507,19 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     if (!goal) {
         intent_ = "look around";
         return hands;
+    }
+    // A goal that comes no nearer (a zombie stuck where no way leads) is left for a while.
+    const float way = pathDistance(grid, *goal, p);
+    if (goal->id != chaseId_) {
+        chaseId_ = goal->id;
+        chaseBest_ = way;
+        chaseSince_ = now;
+    } else if (way < chaseBest_ - 1.0f) {
+        chaseBest_ = way;
+        chaseSince_ = now;
+    } else if (now - chaseSince_ > 10.0) {
+        givenUp_[goal->id] = now + 40.0;
+        chaseId_ = 0;
     }
     // A door opens at a touch: once there, it is no longer a goal.
     if (goal->solid && goal->tag != "enemy" && distance(goal->position, p) < goal->radius + 0.9f) {

@@ -74,6 +74,7 @@ private:
     int reachCell(const engine::NavGrid& grid, const ObjectView& o) const;
     float pathDistance(const engine::NavGrid& grid, const ObjectView& o, engine::Vec2 from) const;
     engine::Vec2 steer(const SceneView& view, const engine::NavGrid& grid, engine::Vec2 from, const ObjectView& goal);
+    static bool inSight(const engine::NavGrid& grid, engine::Vec2 from, engine::Vec2 to);
     engine::Vec2 evade(const engine::NavGrid& grid, engine::Vec2 from, const std::vector<const ObjectView*>& enemies);
     void tap(Hands& hands, engine::KeyCode key, double& last, double interval, double now);
     void sceneChanged(const SceneView& view);
@@ -115,6 +116,10 @@ private:
     double fieldTime_ = -1.0;
     int fieldCells_ = -1;
     std::set<uint64_t> doorsTried_;
+    std::map<uint64_t, double> givenUp_;  // goals left alone until then
+    uint64_t chaseId_ = 0;
+    float chaseBest_ = 0.0f;
+    double chaseSince_ = 0.0;
     std::map<uint64_t, double> doorReached_;
     engine::Vec2 stuckFrom_{};
     double stuckSince_ = 0.0;

@@ -10,7 +10,7 @@ namespace {
 
 // Seconds of game time before the picture: a mission is under way, a menu has faded in.
 constexpr double kMissionWait = 15.0;
-constexpr double kMenuWait = 1.5;
+constexpr double kMenuWait = 0.5;
 
 }  // namespace
 

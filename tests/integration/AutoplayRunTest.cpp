@@ -93,3 +93,58 @@ TEST_F(AutoplayRun, ItsFlagsGoTogetherOrSaySoByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The figure after `"key": ` in `json`, from `from` on; -1 when absent.
+int numberAfter(const std::string& json, const std::string& key, size_t from = 0) {
+    size_t at = json.find("\"" + key + "\": ", from);
+    if (at == std::string::npos) return -1;
+    return std::atoi(json.c_str() + at + key.size() + 4);
+}
+
+// One mission's line of the run record, or empty.
+std::string missionLine(const std::string& json, int mission) {
+    size_t at = json.find("{\"mission\": " + std::to_string(mission) + ",");
+    if (at == std::string::npos) return {};
+    return json.substr(at, json.find('}', at) - at + 1);
+}
+
+TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEndAndItsRecordingReplays) {
+    const fs::path rec = dir / "game.rec", a = dir / "a.json", b = dir / "b.json";
+    // A cap far above the game's length: a bot that gets stuck fails here instead of hanging.
+    const std::string run = "--frames 150000 --seed 3 ";
+    Outcome bot = deadtown(headless("a", run + "--autoplay --record " + rec.string() + " --report " + a.string()));
+    ASSERT_EQ(bot.status, 0) << bot.output;
+    EXPECT_NE(bot.output.find("autoplay done"), std::string::npos) << bot.output;
+    const std::string j = slurp(a);
+    EXPECT_NE(j.find("\"scenes\": [0, 1, 2, 3, 8, 1, 2, 4, 8, 1, 2, 5, 8, 1, 2, 6, 8, 10]"), std::string::npos) << j;
+    EXPECT_EQ(numberAfter(j, "gameEnds"), 1);
+    const size_t prefs = j.find("\"prefs\"");
+    for (int m = 1; m <= 4; ++m) {
+        SCOPED_TRACE("mission " + std::to_string(m));
+        const std::string line = missionLine(j, m);
+        ASSERT_FALSE(line.empty()) << j;
+        EXPECT_NE(line.find("\"finished\": true"), std::string::npos) << line;
+        const int stars = numberAfter(line, "stars");
+        EXPECT_GE(stars, 2);
+        EXPECT_LE(stars, 5);
+        // The game's own bookkeeping: the stars stored and the next mission unlocked.
+        EXPECT_EQ(numberAfter(j, "STAR_MISSION_" + std::to_string(m), prefs), stars);
+        if (m < 4) {
+            EXPECT_EQ(numberAfter(j, "UNLOCK_MISSION_" + std::to_string(m + 1), prefs), 1);
+        }
+        EXPECT_GT(numberAfter(line, "kills"), 0);
+    }
+
+    // What the bot pressed is all the game needs to play the same game again, to the frame
+    // where the bot stopped.
+    const int frames = numberAfter(j, "frames");
+    ASSERT_GT(frames, 0);
+    Outcome replay = deadtown(headless("b", "--seed 3 --frames " + std::to_string(frames) + " --replay " + rec.string() +
+                                                " --report " + b.string()));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(j, slurp(b));
+}
+
+}  // namespace

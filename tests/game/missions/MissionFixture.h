@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformServices.h"
+#include "game/state/InputBindings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/tiled/TiledMap.h"
 #include "engine/ui/Graphic.h"
@@ -20,6 +21,7 @@
 #include "game/missions/QuestDialog.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScaffold.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 
@@ -38,6 +40,7 @@ protected:
         ModalDialogs::resetForTests();
         std::string error;
         ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        InputBindings::declare(*services.input());
         engine.random().setSeed(5);
         engine.scenes().add(8, [](Scene& s) { s.createObject("Results"); });
     }

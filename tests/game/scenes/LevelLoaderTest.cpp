@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +197,7 @@ TEST(LevelLoader, AMissionWhoseMapFailsGoesBackToTheMenuWithTheErrors) {
     engine::PlatformServices services;
     std::string error;
     ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+    InputBindings::declare(*services.input());
     registerScenes(engine.scenes());
     const fs::path dir = fs::temp_directory_path() / "deadtown_broken_map";
     fs::create_directories(dir);
@@ -243,9 +247,10 @@ TEST(LevelLoader, TheRealTiledReadsEveryShippedMapToTheSameScene) {
     fs::create_directories(out);
     for (const auto& path : shippedMaps()) {
         SCOPED_TRACE(path);
-        // Exported beside the tileset, so the map names it the same way.
+        // Exported beside the tileset, so the map names it the same way; not as .tmj, which
+        // the other tests take for a shipped map.
         const fs::path exported = fs::path(kLevels) / (".roundtrip_" + std::to_string(::getpid()) + "_" +
-                                                       fs::path(path).filename().string());
+                                                       fs::path(path).stem().string() + ".json");
         const std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + path + "' '" +
                                 exported.string() + "' > '" + (out / "tiled.log").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
