@@ -1,10 +1,13 @@
 # Every target sets up what it needs: Debian packages, configure, build, then act.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
+WEB_BUILD  ?= build-web
+WEB_HOST   ?= 127.0.0.1
+WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
 GAME_ARGS  ?=
 
-.PHONY: all deps configure build play test test-fast test-san bench clean
+.PHONY: all deps configure build play test test-fast test-san test-web web web-deps web-serve bench clean
 
 all: build
 
@@ -19,8 +22,9 @@ build: deps
 play: build
 	./$(BUILD)/app/deadtown $(GAME_ARGS)
 
-# Builds and runs the whole suite: a normal build, then the same tests under ASan + UBSan.
-test: test-fast test-san
+# Builds and runs the whole suite: the browser build in headless Chromium, a normal build,
+# then the same tests under ASan + UBSan.
+test: build test-web test-fast test-san
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -31,10 +35,31 @@ test-san: deps
 	cd $(BUILD_SAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+web-deps: deps
+	@bash scripts/install-web-deps.sh
+
+# The game for a phone's browser in $(WEB_BUILD)/site/: the libraries are built from Debian's
+# sources once (kept in $(WEB_BUILD)/deps), then the game with Debian's emscripten.
+web: web-deps
+	JOBS=$(JOBS) bash scripts/build-web-deps.sh $(WEB_BUILD)/deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDEADTOWN_TESTS=OFF \
+	  -DCMAKE_PREFIX_PATH=$(abspath $(WEB_BUILD))/deps/prefix \
+	  -DCMAKE_FIND_ROOT_PATH=$(abspath $(WEB_BUILD))/deps/prefix > /dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site; WEB_HOST=0.0.0.0 lets a phone on the same network open it.
+web-serve: web
+	node web/test/serve.mjs $(WEB_BUILD)/site $(WEB_HOST) $(WEB_PORT)
+
+test-web: web build
+	bash scripts/test-web.sh $(BUILD) $(WEB_BUILD)
+
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDEADTOWN_BENCH=ON -DDEADTOWN_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
 
+# Keeps the browser build's libraries ($(WEB_BUILD)/deps): they change only with Debian's.
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) build-bench
+	[ ! -d $(WEB_BUILD) ] || find $(WEB_BUILD) -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +

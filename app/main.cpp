@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/OutputFile.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         progressLost = progressLost || lost;
     });
     for (auto& m : opened.messages) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
-    engine->setPrefs(std::move(opened.store));
+    engine->setPrefs(engine::keepStoreInBrowser(std::move(opened.store)));
 
     std::unique_ptr<engine::Platform> platform;
     engine::PlatformOptions platformOptions = cl.platform;

@@ -56,7 +56,8 @@ public:
 
     // Advances every source by `frames` frames of the mix and returns what they played,
     // limited to [-1, 1]. Tests use it to listen without a device; it is the same mixing
-    // the device hears.
+    // the device hears. (The system's own render() hook stays visible beside it.)
+    using EngineSystem::render;
     std::vector<float> render(int frames);
     std::vector<float> renderSeconds(double seconds);
 

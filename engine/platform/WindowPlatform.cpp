@@ -2,11 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -83,6 +88,7 @@ bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::s
 
     if (!services_.create(engine, options, sdl_, /*soundDevice=*/true, error)) return false;
     updateCoordinateMapping();
+    attachBrowserPage(engine);
     return true;
 }
 
@@ -151,46 +157,77 @@ void WindowPlatform::handle(const SDL_Event& e) {
     for (auto& l : listeners_) l.fn(e);
 }
 
-int WindowPlatform::run() {
-    Renderer* renderer = services_.renderer();
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double minFrame = options_.fps > 0 ? 1.0 / options_.fps : 0.0;
-    int n = 0;
-    bool saved = false;
-    auto screenshot = [&] {
-        std::string error;
-        if (!renderer->saveScreenshot(options_.screenshotPath, error)) runError_ = error;
-        saved = true;
-    };
-    while (!quit_ && (options_.frames == 0 || n < options_.frames)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        if (quit_) break;
+bool WindowPlatform::finished() const {
+    return quit_ || stopped_ || (options_.frames != 0 && frames_ >= options_.frames);
+}
 
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        engine_->frame(dt);
-        ++n;
-        if (!options_.screenshotPath.empty() && n == options_.frames) screenshot();
-        SDL_RenderPresent(sdl_);
-        if (options_.stopAfterFrame && options_.stopAfterFrame()) break;
+void WindowPlatform::saveScreenshot() {
+    std::string error;
+    if (!services_.renderer()->saveScreenshot(options_.screenshotPath, error)) runError_ = error;
+    screenshotSaved_ = true;
+}
+
+bool WindowPlatform::runFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) return false;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    engine_->frame(dt);
+    ++frames_;
+    if (!options_.screenshotPath.empty() && frames_ == options_.frames) saveScreenshot();
+    SDL_RenderPresent(sdl_);
+    if (options_.stopAfterFrame && options_.stopAfterFrame()) stopped_ = true;
+    return true;
+}
+
+void WindowPlatform::finish() {
+    // Closed before the frame count (or none given): draw the state it was closed in.
+    if (!options_.screenshotPath.empty() && !screenshotSaved_) {
+        services_.renderer()->render();
+        saveScreenshot();
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+void WindowPlatform::browserFrame(void* self) {
+    auto* p = static_cast<WindowPlatform*>(self);
+    if (!p->finished() && p->runFrame() && !p->finished()) return;
+    p->finish();
+    emscripten_cancel_main_loop();
+}
+#endif
+
+int WindowPlatform::run() {
+    // Each run counts its own frames (tests run the loop a frame at a time).
+    frames_ = 0;
+    stopped_ = false;
+    screenshotSaved_ = false;
+    lastCounter_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // A page must give the browser its thread back after every frame, so the browser calls us
+    // once per animation frame. This call does not return: main's locals (the engine) stay
+    // alive for as long as the page is open.
+    emscripten_set_main_loop_arg(&WindowPlatform::browserFrame, this, 0, 1);
+#endif
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const double minFrame = options_.fps > 0 ? 1.0 / options_.fps : 0.0;
+    while (!finished()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!runFrame() || finished()) break;
 
         // Without vsync (or while minimised, when presenting does not wait) hold the frame
         // rate down rather than spin a core.
         if (!vsync_ || minimized_) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
             double rest = (minimized_ ? std::max(minFrame, 1.0 / 30.0) : minFrame) - spent;
             if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
         }
     }
-    // Closed before the frame count (or none given): draw the state it was closed in.
-    if (!options_.screenshotPath.empty() && !saved) {
-        renderer->render();
-        screenshot();
-    }
-    return n;
+    finish();
+    return frames_;
 }
 
 void WindowPlatform::shutdown() {

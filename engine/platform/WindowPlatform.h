@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace engine {
 //
 // With --frames the loop stops after that many frames; otherwise when the window is closed.
 // With --screenshot the last frame drawn is saved as PNG before it is shown.
+//
+// In the browser (Emscripten) run() hands the loop to the page's animation frames and never
+// returns; the loop ends the same way, and what follows run() in the caller never runs.
 class WindowPlatform final : public Platform {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;
@@ -47,6 +51,16 @@ public:
 private:
     void handle(const SDL_Event& event);
     void updateCoordinateMapping();
+    // One pass of the loop: events, a frame, the screenshot when due, present. False when
+    // the window was closed before the frame ran.
+    bool runFrame();
+    bool finished() const;
+    void saveScreenshot();
+    // After the last frame.
+    void finish();
+#ifdef __EMSCRIPTEN__
+    static void browserFrame(void* self);
+#endif
 
     Engine* engine_ = nullptr;
     PlatformOptions options_;
@@ -57,6 +71,10 @@ private:
     bool vsync_ = false;
     bool quit_ = false;
     bool minimized_ = false;
+    uint64_t lastCounter_ = 0;  // performance counter at the start of the last frame
+    int frames_ = 0;
+    bool stopped_ = false;  // stopAfterFrame said so
+    bool screenshotSaved_ = false;
     int windowedW_ = 0, windowedH_ = 0;  // size before going full screen
     struct Listener {
         int id;

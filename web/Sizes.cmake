@@ -1,0 +1,18 @@
+# Prints the size of each file of the page as a phone downloads it (gzipped).
+#   cmake -DSITE=dir -P Sizes.cmake
+find_program(GZIP gzip REQUIRED)
+set(total 0)
+foreach(name deadtown.wasm deadtown.js deadtown.data index.html)
+  set(f ${SITE}/${name})
+  if(NOT EXISTS ${f})
+    continue()
+  endif()
+  file(SIZE ${f} raw)
+  execute_process(COMMAND ${GZIP} -9 -c ${f} COMMAND wc -c OUTPUT_VARIABLE gz OUTPUT_STRIP_TRAILING_WHITESPACE)
+  math(EXPR total "${total} + ${gz}")
+  math(EXPR rawk "${raw} / 1024")
+  math(EXPR gzk "${gz} / 1024")
+  message(STATUS "web size: ${name} ${rawk} KiB, ${gzk} KiB gzipped")
+endforeach()
+math(EXPR totalk "${total} / 1024")
+message(STATUS "web size: all ${totalk} KiB gzipped")
