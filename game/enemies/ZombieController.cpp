@@ -112,7 +112,7 @@ void ZombieController::hurt(int damage) {
         scene().instantiate(*items[i], here, gameObject().rotation());
     KEY::exp += 1;
     KEY::enemyKilledInCurrentMission += 1;
-    if (KEY::exp >= KEY::level * 100)
+    if (KEY::exp >= KEY::levelUpExp())
         if (engine::GameObject* p = scene().findWithTag("Player"))
             if (auto* pc = p->getComponent<PlayerController>()) pc->levelUp();
 }

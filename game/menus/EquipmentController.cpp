@@ -32,7 +32,7 @@ void EquipmentController::onLoad() {
 }
 
 void EquipmentController::onStart() {
-    const int top = KEY::level * 100;
+    const int64_t top = KEY::levelUpExp();
     setText(txtCoin, std::to_string(KEY::coin));
     setText(txtLevel, "Level: " + std::to_string(KEY::level));
     setText(txtHP, "HP: " + std::to_string(KEY::max_hp));

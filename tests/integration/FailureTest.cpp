@@ -185,3 +185,33 @@ TEST_F(Failure, TheReportIsValidJsonWhateverKeysTheStoreHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Failure, AStoredLevelOutOfRangePlaysAsALiveSurvivorInTheShopAndTheMission) {
+    struct Case { int64_t stored; const char* scene; const char* level; const char* maxHp; };
+    for (const Case& c : {Case{2147483645, "2", "\"level\": 2147483645,", "\"max_hp\": 2147483647,"},
+                          Case{2147483647, "3", "\"level\": 2147483647,", "\"max_hp\": 2147483647,"},
+                          Case{0, "3", "\"level\": 1,", "\"max_hp\": 3,"},
+                          Case{-3, "2", "\"level\": 1,", "\"max_hp\": 3,"}}) {
+        SCOPED_TRACE(testing::Message() << "LEVEL " << c.stored << ", scene " << c.scene);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data + "/prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        std::string sql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                          "INSERT INTO prefs VALUES ('LEVEL', " + std::to_string(c.stored) + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const fs::path report = dir / "r.json";
+        Outcome r = deadtown({"--headless", "--scene", c.scene, "--frames", "60", "--data-dir", data, "--report",
+                              report.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string j = slurp(report);
+        EXPECT_NE(j.find(c.level), std::string::npos) << j;
+        EXPECT_NE(j.find(c.maxHp), std::string::npos) << j;
+        EXPECT_EQ(j.find("\"hp\": 0,"), std::string::npos) << j;
+    }
+}
+
+}  // namespace

@@ -50,8 +50,9 @@ private:
     int fd_;
 };
 
-// The child: plays the arena until it is killed, throwing grenades, changing guns, walking
-// about and now and then leaving the scene for a fresh one (a save of every lasting key).
+// The child: plays the first mission until it is killed, closing its dialogs, throwing
+// grenades, changing guns, walking about and now and then leaving the scene for a fresh one
+// (a save of every lasting key).
 [[noreturn]] void play(const fs::path& dir, int fd, uint64_t seed) {
     auto opened = engine::openPrefStore(dir.string(), "prefs.sqlite3", [](const std::string&, bool) {});
     if (!opened.messages.empty()) {
@@ -70,7 +71,7 @@ private:
     engine::Input& in = *platform.services().input();
     std::mt19937 gen(static_cast<uint32_t>(seed));
     for (int frame = 0; frame < 1000000; ++frame) {
-        for (engine::KeyCode k : {SDLK_g, SDLK_q})
+        for (engine::KeyCode k : {SDLK_g, SDLK_q, SDLK_RETURN})
             if (gen() % 3 == 0) {
                 in.keyDown(k);
                 in.keyUp(k);
