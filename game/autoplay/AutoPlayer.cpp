@@ -329,8 +329,15 @@ Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector
 
 void AutoPlayer::updateField(const SceneView& view, const engine::NavGrid& grid, Vec2 from) {
     if (grid.empty()) return;
+    // From the survivor's own cell even when the grid counts it too close to a wall (pressed
+    // against one, or against a crate): its open neighbours lead on. Only when it has none,
+    // from the nearest open cell.
     int cell = grid.cellAt(from);
-    if (grid.blocked(cell)) cell = grid.nearestOpen(cell);
+    if (grid.blocked(cell)) {
+        bool open = false;
+        grid.forNeighbours(cell, [&](int, float) { open = true; });
+        if (!open) cell = grid.nearestOpen(cell);
+    }
     if (cell == field_.targetCell() && view.gameTime - fieldTime_ < 0.25 && fieldCells_ == grid.cellCount()) return;
     field_.build(grid, cell);
     fieldTime_ = view.gameTime;
@@ -425,6 +432,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     const ObjectView* target = nullptr;
     for (auto* e : enemies) {
         if (distance(e->position, p) > kEngageRange) break;
+        if (auto it = givenUp_.find(e->id); it != givenUp_.end() && it->second > now) continue;
         if (inSight(grid, p, e->position)) {
             target = e;
             break;
@@ -454,7 +462,24 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     }
     if (target) {
         const float d = distance(target->position, p);
-        const float want = bearing(p, target->position);
+        // The muzzle sits beside the survivor's middle: turn so that its line, not the
+        // survivor's, runs through the target.
+        float want = bearing(p, target->position);
+        const char* muzzle = gunNow_ == kPistol ? "HandGunPoint" : "ShortGunPoint";
+        if (const ObjectView* m = view.named(muzzle); m && d > 0.5f) {
+            const float r = player->rotation / kDeg;
+            const float side = std::cos(r) * (m->position.y - p.y) - std::sin(r) * (m->position.x - p.x);
+            want -= std::asin(std::clamp(side / d, -1.0f, 1.0f)) * kDeg;
+        }
+        // One that takes shot after shot and does not fall (out of the bullets' reach, behind
+        // something they cannot pass) is left for a while.
+        if (target->id != shootId_) {
+            shootId_ = target->id;
+            shootSince_ = now;
+        } else if (now - shootSince_ > 8.0) {
+            givenUp_[target->id] = now + 20.0;
+            shootId_ = 0;
+        }
         const float off = std::fabs(angleDelta(player->rotation, want));
         const float tolerance =
             std::clamp(std::atan2(std::max(target->radius, 0.3f) * 0.7f, d) * kDeg, 1.5f, 10.0f);
@@ -505,7 +530,26 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     if (!goal && goFinish)
         for (auto* e : enemies) consider(*e, 0.0f);
     if (!goal) {
-        intent_ = "look around";
+        // Nowhere to go: a crate may stand in the way; else wander to see more of the map.
+        for (auto& o : view.objects)
+            if (o.tag == "box" && distance(o.position, p) < 8.0f && inSight(grid, p, o.position)) {
+                const float want = bearing(p, o.position);
+                if (std::fabs(angleDelta(player->rotation, want)) < 4.0f) {
+                    intent_ = "shoot a crate";
+                    tap(hands, kFireKey, lastFire_, 0.15, now);
+                } else {
+                    intent_ = "aim at a crate";
+                    hands.move = aimStick(want);
+                }
+                return hands;
+            }
+        intent_ = "wander";
+        if (now >= unstickUntil_) {
+            float a = std::uniform_real_distribution<float>(0.0f, 2.0f * kPi)(rng_);
+            unstickDir_ = {std::cos(a), std::sin(a)};
+            unstickUntil_ = now + 1.0;
+        }
+        hands.move = unstickDir_;
         return hands;
     }
     // A goal that comes no nearer (a zombie stuck where no way leads) is left for a while.

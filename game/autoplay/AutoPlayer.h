@@ -118,6 +118,8 @@ private:
     std::set<uint64_t> doorsTried_;
     std::map<uint64_t, double> givenUp_;  // goals left alone until then
     uint64_t chaseId_ = 0;
+    uint64_t shootId_ = 0;
+    double shootSince_ = 0.0;
     float chaseBest_ = 0.0f;
     double chaseSince_ = 0.0;
     std::map<uint64_t, double> doorReached_;
