@@ -6,6 +6,11 @@
 
 namespace engine {
 
+int detail::nextRollKind() {
+    static int next = 0;
+    return next++;
+}
+
 Component::~Component() {
     // A hook of another object may have started a sequence here after this object's own
     // destruction hooks had run; it must not outlive the component it runs on.
@@ -21,13 +26,22 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!loaded_ || !object_->activeInHierarchy()) return;
-    if (enabled && !enabledHookRan_) {
-        enabledHookRan_ = true;
-        onEnable();
-    } else if (!enabled && enabledHookRan_) {
-        enabledHookRan_ = false;
-        onDisable();
-    }
+    if (enabled && !enabledHookRan_)
+        runEnable();
+    else if (!enabled && enabledHookRan_)
+        runDisable();
+}
+
+void Component::runEnable() {
+    enabledHookRan_ = true;
+    if (rollKind_ >= 0 && !onRoll_) scene().joinRoll(*this);
+    onEnable();
+}
+
+void Component::runDisable() {
+    enabledHookRan_ = false;
+    if (onRoll_) scene().leaveRoll(*this);
+    onDisable();
 }
 
 SequenceHandle Component::startSequence(Sequence sequence) {

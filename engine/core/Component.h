@@ -12,6 +12,16 @@ class Engine;
 class GameObject;
 class Scene;
 
+namespace detail {
+int nextRollKind();
+// One number per component kind that keeps a roll (Component::keepOnRoll).
+template <class T>
+int rollKind() {
+    static const int kind = nextRollKind();
+    return kind;
+}
+}  // namespace detail
+
 // Base of every behaviour attached to a scene object. All hooks are empty by default.
 //
 // Order of life: onLoad (once, when the scene that holds it loads, or when its object is
@@ -67,12 +77,29 @@ public:
     bool loaded() const { return loaded_; }
     bool started() const { return started_; }
 
+protected:
+    // For kinds that others look up (cameras, drawables) instead of walking the scene: from
+    // its onEnable to its onDisable the component is on its scene's roll for T
+    // (Scene::roll<T>). Call it from the constructor.
+    template <class T>
+    void keepOnRoll() {
+        rollKind_ = detail::rollKind<T>();
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
 
+    // The one place the enable hooks run: the flag, the roll, then the hook.
+    void runEnable();
+    void runDisable();
+
     GameObject* object_ = nullptr;
+    int rollKind_ = -1;
+    bool onRoll_ = false;
+    size_t rollIndex_ = 0;           // its place on the roll while onRoll_
+    uint32_t indexInObject_ = 0;     // its place among its object's components
     bool enabled_ = true;
     bool loaded_ = false;
     bool started_ = false;

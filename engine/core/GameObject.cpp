@@ -95,6 +95,7 @@ GameObject* GameObject::findChild(const std::string& name) const {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->indexInObject_ = static_cast<uint32_t>(components_.size());
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->componentAttached(ref);

@@ -125,6 +125,7 @@ private:
 
     Scene* scene_;
     uint64_t id_;
+    uint64_t order_ = 0;  // its place in its scene's creation order (kept objects first)
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

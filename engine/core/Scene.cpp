@@ -14,12 +14,14 @@ Scene::~Scene() {
     for (auto& o : objects_) {
         o->parent_ = nullptr;
         o->children_.clear();
+        for (auto& c : o->components_) c->onRoll_ = false;
     }
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextId_++, std::move(name)));
     GameObject& ref = *obj;
+    ref.order_ = nextOrder_++;
     objects_.push_back(std::move(obj));
     if (parent) ref.setParent(parent);
     return ref;
@@ -67,10 +69,7 @@ void Scene::awakenObject(GameObject& o) {
             c.onLoad();
             if (!c.started_) pendingStart_.emplace_back(&c);
         }
-        if (c.enabled_ && !c.enabledHookRan_ && o.activeInHierarchy()) {
-            c.enabledHookRan_ = true;
-            c.onEnable();
-        }
+        if (c.enabled_ && !c.enabledHookRan_ && o.activeInHierarchy()) c.runEnable();
     }
 }
 
@@ -84,10 +83,7 @@ void Scene::awakenSubtree(GameObject& o) {
 
 void Scene::sleepSubtree(GameObject& o) {
     for (auto& c : o.components_) {
-        if (c->enabledHookRan_) {
-            c->enabledHookRan_ = false;
-            c->onDisable();
-        }
+        if (c->enabledHookRan_) c->runDisable();
         c->stopAllSequences();
     }
     auto children = o.children_;
@@ -176,10 +172,7 @@ void Scene::teardown(GameObject& o) {
     o.destroyed_ = true;
     for (auto& c : o.components_) {
         c->stopAllSequences();
-        if (c->enabledHookRan_) {
-            c->enabledHookRan_ = false;
-            c->onDisable();
-        }
+        if (c->enabledHookRan_) c->runDisable();
         if (c->loaded_) c->onDestroy();
         c->stopAllSequences();  // onDestroy must not leave sequences behind
     }
@@ -211,7 +204,12 @@ std::vector<std::unique_ptr<GameObject>> Scene::unload(bool keepSurvivors) {
         if (!kept(*objects_[i]) && !objects_[i]->destroyed_) teardown(*objects_[i]);
     std::vector<std::unique_ptr<GameObject>> survivors;
     for (auto& o : objects_)
-        if (kept(*o)) survivors.push_back(std::move(o));
+        if (kept(*o)) {
+            // Back on the next scene's rolls when it adopts them.
+            for (auto& c : o->components_)
+                if (c->onRoll_) leaveRoll(*c);
+            survivors.push_back(std::move(o));
+        }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
     // Break links into dead objects before they are freed.
     for (auto& o : objects_) {
@@ -224,13 +222,44 @@ std::vector<std::unique_ptr<GameObject>> Scene::unload(bool keepSurvivors) {
     return survivors;
 }
 
+const std::vector<Component*>& Scene::rollOf(int kind) const {
+    static const std::vector<Component*> none;
+    return kind >= 0 && static_cast<size_t>(kind) < rolls_.size() ? rolls_[kind] : none;
+}
+
+void Scene::joinRoll(Component& c) {
+    if (rolls_.size() <= static_cast<size_t>(c.rollKind_)) rolls_.resize(c.rollKind_ + 1);
+    auto& roll = rolls_[c.rollKind_];
+    c.rollIndex_ = roll.size();
+    c.onRoll_ = true;
+    roll.push_back(&c);
+}
+
+void Scene::leaveRoll(Component& c) {
+    auto& roll = rolls_[c.rollKind_];
+    assert(c.rollIndex_ < roll.size() && roll[c.rollIndex_] == &c);
+    roll[c.rollIndex_] = roll.back();
+    roll[c.rollIndex_]->rollIndex_ = c.rollIndex_;
+    roll.pop_back();
+    c.onRoll_ = false;
+}
+
+uint64_t Scene::creationKey(const Component& c) {
+    // 2^40 objects a scene and 2^24 components an object are far beyond any scene.
+    return c.gameObject().order_ << 24 | c.indexInObject_;
+}
+
 void Scene::adopt(std::vector<std::unique_ptr<GameObject>> kept) {
     // Kept objects were made before anything of the new scene, so they go first.
-    for (auto& o : kept) o->scene_ = this;
+    for (auto& o : kept) {
+        o->scene_ = this;
+        o->order_ = nextOrder_++;
+    }
     for (auto& o : kept)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.loaded_ && !c.started_) pendingStart_.emplace_back(&c);
+            if (c.enabledHookRan_ && c.rollKind_ >= 0) joinRoll(c);
         }
     objects_.insert(objects_.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
 }

@@ -51,6 +51,18 @@ public:
     // The object (a root) moves on to the next scene instead of being destroyed by a load.
     void keepAcrossLoads(GameObject& object);
 
+    // Every component of kind T (see Component::keepOnRoll) that is enabled on an active
+    // object, in no particular order: createdBefore gives the creation order.
+    template <class T>
+    const std::vector<Component*>& roll() const {
+        return rollOf(detail::rollKind<T>());
+    }
+    const std::vector<Component*>& rollOf(int kind) const;
+    // Whether `a` was made before `b`: its object first, or earlier on the same object.
+    static bool createdBefore(const Component& a, const Component& b) { return creationKey(a) < creationKey(b); }
+    // A number that grows with creation order, for sorting many components at once.
+    static uint64_t creationKey(const Component& c);
+
     // Every live object in creation order, active or not.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t objectCount() const { return objects_.size(); }
@@ -70,6 +82,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     void beginDeferred();
     void endDeferred();
     bool deferring() const { return deferDepth_ > 0; }
@@ -79,10 +92,14 @@ private:
     void componentAttached(Component& c);
     void destroyNow(GameObject& object);
     void teardown(GameObject& object);           // hooks of one object being destroyed
+    void joinRoll(Component& c);
+    void leaveRoll(Component& c);
 
     Engine* engine_;
     int index_;
     uint64_t nextId_ = 1;
+    uint64_t nextOrder_ = 0;
+    std::vector<std::vector<Component*>> rolls_;
     int deferDepth_ = 0;
     size_t deferStart_ = 0;
     bool unloading_ = false;

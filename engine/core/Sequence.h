@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include <vector>
+
+#include "engine/core/ObjectRef.h"
 
 #include "engine/core/Coroutine.h"
 
@@ -18,6 +21,8 @@ class SequenceRunner;
 // A Sequence does nothing until a component starts it; from then on the component owns it.
 // It runs at once up to its first wait, and ends when it returns, when it is stopped by its
 // handle, when its component's object is destroyed or deactivated, or when its scene unloads.
+// `co_await endWith(a, b)` ties it to further objects as well: it ends, never to run
+// again, once any of them is destroyed (at once, if one already is).
 class Sequence {
 public:
     enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame };
@@ -39,6 +44,7 @@ public:
         WaitKind waitKind = WaitKind::None;
         double waitUntil = 0.0;      // game or real time at which the wait is over
         int64_t waitFrame = 0;       // frame in which a next-frame wait was asked
+        std::vector<ObjectRef> ties; // further objects whose destruction ends it
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -81,6 +87,25 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 }  // namespace detail
+
+namespace detail {
+struct TieAwaiter {
+    std::vector<ObjectRef> objects;
+    bool await_ready() const noexcept { return false; }
+    // Resumes at once unless a tied object is gone already.
+    bool await_suspend(Sequence::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Ties the sequence to further objects (GameObject& or ObjectRef): it ends once any of them is
+// destroyed. Variadic, not a braced list: GCC 12 cannot keep a list's array in a coroutine.
+template <class... Objects>
+detail::TieAwaiter endWith(Objects&&... objects) {
+    detail::TieAwaiter a;
+    (a.objects.emplace_back(std::forward<Objects>(objects)), ...);
+    return a;
+}
 
 // Waits `seconds` of game time (halted while the time scale is 0). Even a wait of 0 lasts
 // until the next frame.

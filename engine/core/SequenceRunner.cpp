@@ -2,13 +2,29 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
 constexpr double kTimeEpsilon = Time::kTimerSlack;
+
+// A tied object is destroyed once its destruction hooks have run, before it is freed.
+bool tieBroken(const Sequence::promise_type& p) {
+    for (const ObjectRef& r : p.ties)
+        if (GameObject* o = r.get(); !o || o->isDestroyed()) return true;
+    return false;
+}
 }  // namespace
+
+bool detail::TieAwaiter::await_suspend(Sequence::Handle h) noexcept {
+    auto& p = h.promise();
+    for (ObjectRef& r : objects) p.ties.push_back(std::move(r));
+    if (!tieBroken(p)) return false;
+    p.waitKind = Sequence::WaitKind::None;  // never resumed: the runner ends it
+    return true;
+}
 
 void detail::WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
@@ -49,8 +65,9 @@ void SequenceRunner::stop(SequenceHandle handle) {
 }
 
 bool SequenceRunner::running(SequenceHandle handle) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.id == handle.id && !e.stopped; });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.id == handle.id && !e.stopped && !tieBroken(e.handle.promise());
+    });
 }
 
 void SequenceRunner::resume(uint64_t id) {
@@ -63,13 +80,18 @@ void SequenceRunner::resume(uint64_t id) {
     // The vector may have grown while the sequence ran; look the entry up again.
     e = findEntry(id);
     e->running = false;
-    if (h.done() || e->stopped) {
+    if (h.done() || e->stopped || tieBroken(h.promise())) {
         h.destroy();
         erase(id);
     }
 }
 
 void SequenceRunner::resumeDue() {
+    // Sequences tied to an object destroyed since their last wait end without running on.
+    std::vector<uint64_t> broken;
+    for (auto& e : entries_)
+        if (!e.running && !e.handle.promise().ties.empty() && tieBroken(e.handle.promise())) broken.push_back(e.id);
+    for (uint64_t id : broken) stop(SequenceHandle{id});
     const int64_t frame = time_.frameCount();
     auto pass = [&](auto due) {
         std::vector<uint64_t> ids;

@@ -28,6 +28,9 @@ class Camera final : public Component {
 public:
     static constexpr const char* kMainTag = "MainCamera";
 
+    // Cameras are found on the scene's roll, not by walking the scene.
+    Camera() { keepOnRoll<Camera>(); }
+
     float orthographicSize = 5.0f;  // half the view's height in world units
     ObjectRef follow;
     Vec2 followOffset;
@@ -66,16 +69,14 @@ public:
     // The scene's main camera: the first active, enabled Camera on an object tagged
     // "MainCamera", else the first active, enabled Camera; nullptr when there is none.
     static Camera* main(const Scene& scene) {
+        Camera* tagged = nullptr;
         Camera* first = nullptr;
-        for (auto& o : scene.objects()) {
-            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-            for (Camera* c : o->getComponents<Camera>()) {
-                if (!c->enabled()) continue;
-                if (o->compareTag(kMainTag)) return c;
-                if (!first) first = c;
-            }
+        for (Component* c : scene.roll<Camera>()) {
+            auto* cam = static_cast<Camera*>(c);
+            Camera*& best = cam->gameObject().compareTag(kMainTag) ? tagged : first;
+            if (!best || Scene::createdBefore(*cam, *best)) best = cam;
         }
-        return first;
+        return tagged ? tagged : first;
     }
 
     void onStart() override { findVirtualCamera(); }
@@ -103,13 +104,10 @@ private:
         if (!found_ && searched_ && engine().time().frameCount() % 30 != 0) return;
         searched_ = true;
         found_.reset();
-        for (auto& o : scene().objects()) {
-            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-            if (auto* vc = o->getComponent<VirtualCamera>(); vc && vc->enabled()) {
-                found_ = vc;
-                return;
-            }
-        }
+        VirtualCamera* first = nullptr;
+        for (Component* c : scene().roll<VirtualCamera>())
+            if (!first || Scene::createdBefore(*c, *first)) first = static_cast<VirtualCamera*>(c);
+        if (first) found_ = first;
     }
 
     float aspect_ = 16.0f / 9.0f;

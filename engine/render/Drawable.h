@@ -11,6 +11,9 @@ class Renderer;
 // ties keep creation order.
 class Drawable : public Component {
 public:
+    // The renderer finds drawables on the scene's roll, not by walking the scene.
+    Drawable() { keepOnRoll<Drawable>(); }
+
     int sortingLayer = 0;
     int sortingOrder = 0;
 

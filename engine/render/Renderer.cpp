@@ -95,16 +95,31 @@ void Renderer::render() {
     if (renderCount_ % 60 == 0) releaseUnused();
 }
 
+const std::vector<Drawable*>& Renderer::drawOrder() {
+    std::vector<Drawable*>& list = drawList_;
+    list.clear();
+    if (!engine_ || !engine_->hasScene()) return list;
+    // Sorted by keys gathered once, not by chasing each drawable's object in every comparison.
+    using Key = DrawKey;
+    std::vector<Key>& keys = drawKeys_;
+    keys.clear();
+    // A drawable made during this frame's hooks is drawn from its first started frame on.
+    for (Component* c : engine_->scene().roll<Drawable>())
+        if (c->started()) {
+            auto* d = static_cast<Drawable*>(c);
+            keys.push_back({d->sortingLayer, d->sortingOrder, Scene::creationKey(*d), d});
+        }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
+    });
+    for (const Key& k : keys) list.push_back(k.drawable);
+    return list;
+}
+
 void Renderer::drawWorld() {
-    std::vector<Drawable*> list;
-    engine_->forEachActiveComponent([&](Component& c) {
-        if (auto* d = dynamic_cast<Drawable*>(&c)) list.push_back(d);
-    });
-    std::stable_sort(list.begin(), list.end(), [](const Drawable* a, const Drawable* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Drawable* d : list) d->draw(*this);
+    for (Drawable* d : drawOrder()) d->draw(*this);
 }
 
 void Renderer::releaseUnused() {

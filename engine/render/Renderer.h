@@ -18,6 +18,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+class Drawable;
+}
+
+namespace engine {
 
 // What part of the world the screen shows: an orthographic view.
 struct View {
@@ -76,6 +80,9 @@ public:
     void beginFrame() override;
     // Clears and draws world, interface and overlay. Does not present.
     void render() override;
+    // Every drawable this frame draws, in drawing order (sorting layer, then sorting order,
+    // ties in creation order). Valid until the next call.
+    const std::vector<Drawable*>& drawOrder();
     // The pixels drawn so far this frame.
     Bitmap readPixels() const;
     // Writes the pixels drawn so far this frame as PNG. False with `error` naming the file.
@@ -142,6 +149,13 @@ private:
     };
     View liveView() const;
     void drawWorld();
+    struct DrawKey {
+        int layer, order;
+        uint64_t created;
+        Drawable* drawable;
+    };
+    std::vector<DrawKey> drawKeys_;    // reused every frame
+    std::vector<Drawable*> drawList_;  // reused every frame
     void releaseUnused();
     void copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,
               Vec2 center, Color tint, bool flipX, bool flipY);

@@ -48,6 +48,8 @@ struct NoiseProfile {
 // amplitude gain is above 0. The noise runs in game time, so it halts at time scale 0.
 class VirtualCamera final : public Component {
 public:
+    VirtualCamera() { keepOnRoll<VirtualCamera>(); }
+
     ObjectRef follow;
     Vec2 followOffset;
     NoiseProfile profile;

@@ -7,10 +7,10 @@ void CameraController::onStart() {
 }
 
 engine::Sequence CameraController::shake(float duration) {
-    if (!virtualCameraNoise) co_return;
-    // The sequence belongs to the caller and may outlive this camera (or its rig); check both
-    // after every wait instead of touching freed memory.
-    engine::ComponentRef<CameraController> self(this);
+    if (!virtualCameraNoise || !VirtualCamera) co_return;
+    // The sequence belongs to the caller and may outlive this camera or its rig: it ends
+    // with either of them.
+    co_await engine::endWith(gameObject(), VirtualCamera->gameObject());
     engine::Engine& eng = engine();
     float elapsed = 0.0f;
     while (elapsed < duration) {
@@ -18,7 +18,6 @@ engine::Sequence CameraController::shake(float duration) {
         virtualCameraNoise->frequencyGain = ShakeFrequency;
         elapsed += eng.time().deltaTime();
         co_await engine::nextFrame();
-        if (!self || !VirtualCamera) co_return;
     }
     virtualCameraNoise->amplitudeGain = 0.0f;
 }

@@ -33,6 +33,17 @@ public:
             co_await nextFrame();
         }
     }
+    // Logs every frame while `other` lives.
+    Sequence tiedTo(GameObject& other, GameObject* second = nullptr) {
+        if (second)
+            co_await endWith(other, *second);
+        else
+            co_await endWith(other);
+        for (;;) {
+            log.push_back("alive");
+            co_await nextFrame();
+        }
+    }
     Sequence deactivateSelf() {
         co_await nextFrame();
         gameObject().setActive(false);
@@ -125,6 +136,52 @@ TEST_F(SequenceTest, DestroyingTheObjectOrLoadingAnotherSceneEndsItsSequences) {
     runner->startSequence(runner->waits(10, "late"));
     engine.scenes().load(1);
     frames(1);
+    EXPECT_EQ(engine.sequences().count(), 0u);
+}
+
+// A sequence tied to further objects ends with the first of them to be destroyed and never
+// runs again; deactivating a tied object is not an end.
+TEST_F(SequenceTest, ASequenceTiedToFurtherObjectsEndsWhenAnyOfThemIsDestroyed) {
+    enum class Gone { First, Second, DeactivatedThenDestroyed };
+    for (Gone gone : {Gone::First, Gone::Second, Gone::DeactivatedThenDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        engine.loadSceneNow(0);
+        GameObject& a = engine.scene().createObject("a");
+        GameObject& b = engine.scene().createObject("b");
+        SequenceHandle h = runner->startSequence(runner->tiedTo(a, &b));
+        if (gone == Gone::DeactivatedThenDestroyed) {
+            a.setActive(false);
+            frames(2);
+            EXPECT_TRUE(engine.sequences().running(h));
+        } else {
+            frames(2);
+        }
+        EXPECT_EQ(runner->log.size(), 3u);
+        engine.scene().destroy(gone == Gone::Second ? b : a);
+        frames(1);  // the destruction takes effect at the end of this frame
+        EXPECT_FALSE(engine.sequences().running(h));
+        const size_t seen = runner->log.size();
+        frames(3);
+        EXPECT_EQ(runner->log.size(), seen) << "ran after its tie was destroyed";
+        EXPECT_EQ(engine.sequences().count(), 0u);
+        runner->log.clear();
+    }
+}
+
+// Tied to an object whose destruction hooks are running (a blink-out started from onDestroy),
+// a sequence ends at once, after its first step.
+TEST_F(SequenceTest, ASequenceTiedToAnObjectBeingDestroyedEndsAtOnce) {
+    struct Dying : Component {
+        Runner* target = nullptr;
+        SequenceHandle handle;
+        void onDestroy() override { handle = target->startSequence(target->tiedTo(gameObject())); }
+    };
+    auto& dying = engine.scene().createObject("dying").addComponent<Dying>();
+    dying.target = runner;
+    engine.scene().destroy(dying.gameObject());
+    frames(1);
+    frames(2);
+    EXPECT_TRUE(runner->log.empty());
     EXPECT_EQ(engine.sequences().count(), 0u);
 }
 

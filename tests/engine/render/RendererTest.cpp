@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/core/GameObject.h"
@@ -184,6 +185,76 @@ TEST_F(RendererTest, MainCameraAndItsShakeDecideTheView) {
     View v = renderer_->view();
     EXPECT_FLOAT_EQ(v.center.x, 5.0f + shake.x);
     EXPECT_FLOAT_EQ(v.center.y, 5.0f + shake.y);
+}
+
+// Cameras and drawables are found on their scene's roll, which they join when enabled on an
+// active object and leave when disabled, deactivated or destroyed; the main camera is still
+// the first tagged one in creation order, and drawing ties keep creation order.
+TEST_F(RendererTest, CamerasAndDrawablesAreFoundWhileEnabledAndNotOnceSwitchedOff) {
+    enum class Off { Component, Object, Parent, Destroyed };
+    for (Off off : {Off::Component, Off::Object, Off::Parent, Off::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(off));
+        GameObject* rigs[2] = {};
+        Camera* cams[2] = {};
+        SpriteRenderer* sprites[2] = {};
+        show([&](Scene& s) {
+            for (int i = 0; i < 2; ++i) {
+                rigs[i] = &s.createObject("rig");
+                GameObject& c = s.createObject("camera", rigs[i]);
+                c.setTag(Camera::kMainTag);
+                cams[i] = &c.addComponent<Camera>();
+                sprites[i] = &c.addComponent<SpriteRenderer>(square(255, 0, 0));
+            }
+            s.createObject("untagged").addComponent<Camera>();
+        });
+        auto drawn = [&] { return std::vector<Drawable*>(renderer_->drawOrder()); };
+        EXPECT_EQ(Camera::main(engine_.scene()), cams[0]);
+        EXPECT_EQ(drawn(), (std::vector<Drawable*>{sprites[0], sprites[1]}));
+
+        GameObject& first = cams[0]->gameObject();
+        auto switchOff = [&](bool on) {
+            switch (off) {
+                case Off::Component:
+                    cams[0]->setEnabled(on);
+                    sprites[0]->setEnabled(on);
+                    break;
+                case Off::Object: first.setActive(on); break;
+                case Off::Parent: rigs[0]->setActive(on); break;
+                case Off::Destroyed: engine_.scene().destroy(*rigs[0]); break;
+            }
+        };
+        switchOff(false);
+        engine_.frame(1.0 / 60.0);
+        EXPECT_EQ(Camera::main(engine_.scene()), cams[1]);
+        EXPECT_EQ(drawn(), (std::vector<Drawable*>{sprites[1]}));
+        if (off == Off::Destroyed) continue;
+        // Back on: made first, so first again.
+        switchOff(true);
+        EXPECT_EQ(Camera::main(engine_.scene()), cams[0]);
+        EXPECT_EQ(drawn(), (std::vector<Drawable*>{sprites[0], sprites[1]}));
+    }
+}
+
+// An object kept across a scene load is found in the next scene, before its own objects.
+TEST_F(RendererTest, AKeptCameraAndSpriteAreFoundInTheNextScene) {
+    Camera* kept = nullptr;
+    SpriteRenderer* keptSprite = nullptr;
+    SpriteRenderer* fresh = nullptr;
+    show([&](Scene& s) {
+        GameObject& o = s.createObject("kept");
+        kept = &o.addComponent<Camera>();
+        keptSprite = &o.addComponent<SpriteRenderer>(square(255, 0, 0));
+        s.keepAcrossLoads(o);
+    });
+    engine_.scenes().add(1, [&](Scene& s) {
+        s.createObject("other").addComponent<Camera>();
+        fresh = &s.createObject("fresh").addComponent<SpriteRenderer>(square(0, 255, 0));
+    });
+    engine_.scenes().load(1);
+    engine_.frame(1.0 / 60.0);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(Camera::main(engine_.scene()), kept);
+    EXPECT_EQ(std::vector<Drawable*>(renderer_->drawOrder()), (std::vector<Drawable*>{keptSprite, fresh}));
 }
 
 TEST_F(RendererTest, WorldThenInterfaceThenOverlay) {
