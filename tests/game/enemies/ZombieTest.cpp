@@ -181,12 +181,17 @@ TEST_F(ZombieTest, SetsAttackEveryPhysicsStepWhileTouchingEvenWhenHeld) {
     ASSERT_LT(Vec2::distance(z->position(), playerObject->position()), 0.8f);
     for (bool held : {false, true}) {
         KEY::isAllEnemyActive = !held;
+        seconds(2.1);  // past any hit flash
         // One frame for the contact to settle after the change, then count.
         frame(1);
         probe->attacks = probe->steps = 0;
+        const int hp = KEY::hp;
         seconds(1.0);
         EXPECT_GT(probe->steps, 40);
         EXPECT_EQ(probe->attacks, probe->steps) << "held " << held;
+        if (held) {
+            EXPECT_EQ(KEY::hp, hp);  // a held zombie's touch does no harm
+        }
     }
 }
 
