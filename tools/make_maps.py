@@ -7,7 +7,7 @@ things, save. Run this again only to start a map over; it overwrites them.
 
 Tiles come from tileset.tsj (written by tools/export_content), in its order. Objects name a
 class of the game (player_start, zombie, crate, fuel_can, key, gate, flashlight,
-wall_search_light, safe_zone, finish_zone, mission_controller, pickups by tag)."""
+wall_search_light, safe_zone, finish_zone, mission_controller, boss, pickups by tag)."""
 import json
 import os
 import random
@@ -178,10 +178,12 @@ class Map:
             f.write("\n")
 
 
-def mission_controller(m, quest, safe_zone=None):
+def mission_controller(m, quest, safe_zone=None, boss=None):
     props = [{"name": "quest", "type": "int", "value": quest}]
     if safe_zone:
         props.append({"name": "safeZone", "type": "object", "value": safe_zone})
+    if boss:
+        props.append({"name": "boss", "type": "object", "value": boss})
     return m.obj("mission_controller", 1, 1, name="MissionController", props=props, point=True)
 
 
@@ -344,8 +346,9 @@ def mission4():
         m.barrier(x0, y0, x1, y1)
     m.weather(0.05)
     m.point("player_start", 32, 44)
-    m.zone("finish_zone", 29, 21, 6, 6, [{"name": "killZombies", "type": "int", "value": 70}])
-    mission_controller(m, 70)
+    # Hidden until the seventieth kill; its death ends the mission.
+    boss = m.point("boss", 32, 24)
+    mission_controller(m, 70, boss=boss)
     m.horde(22, 1, 1, 31, 22, ranges=(6, 12))
     m.horde(22, 33, 1, 62, 22, ranges=(6, 12))
     m.horde(22, 1, 26, 31, 46, ranges=(6, 12))

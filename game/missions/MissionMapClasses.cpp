@@ -12,6 +12,7 @@
 #include "engine/tiled/TiledObjectBuilder.h"
 #include "game/content/ContentTable.h"
 #include "game/missions/Darkness.h"
+#include "game/missions/FinishMisson4.h"
 #include "game/missions/FinishPlaceScript.h"
 #include "game/missions/FlashLight.h"
 #include "game/missions/Gate.h"
@@ -92,7 +93,9 @@ engine::AnimatorControllerPtr gateAnimations(float slide, bool alongY) {
 
 void MissionMapClasses::add(engine::TiledClassRegistry& r) {
     r.add({"mission_controller",
-           {{"quest", Type::Int, true, 0}, {"safeZone", Type::Object, false, 0, {"safe_zone"}}},
+           {{"quest", Type::Int, true, 0},
+            {"safeZone", Type::Object, false, 0, {"safe_zone"}},
+            {"boss", Type::Object, false, 0, {"boss"}}},
            [](TiledObjectBuild& b) -> GameObject* {
                GameObject& o = place(b, "MissionController", false);
                auto& mc = o.addComponent<MissionController>();
@@ -104,6 +107,18 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                    b.link("safeZone", [ref](GameObject& zone) {
                        if (auto* m = ref.get()) m->safeZone = engine::ObjectRef(&zone);
                    });
+               // Linked to a boss, the controller also runs the boss mission's ending: the boss
+               // finds it by its name when it dies.
+               if (b.has("boss")) {
+                   auto& finale = o.addComponent<FinishMisson4>();
+                   finale.questDialog = questDialog(b.scene());
+                   if (GameObject* fade = b.scene().findWithTag("fade_animation"))
+                       finale.animator = fade->getComponent<engine::Animator>();
+                   engine::ComponentRef<FinishMisson4> fref(finale);
+                   b.link("boss", [fref](GameObject& boss) {
+                       if (auto* f = fref.get()) f->boss = engine::ObjectRef(&boss);
+                   });
+               }
                return &o;
            }});
     r.add({"safe_zone", {}, [](TiledObjectBuild& b) -> GameObject* {

@@ -138,6 +138,12 @@ void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vect
                                      std::to_string(f->id) + ") asks for " + std::to_string(target(*f, "killZombies")) +
                                      "; in mission 1 they must be equal");
     }
+    // The last mission ends only by the boss's death, which the controller linked to it hears.
+    if (mission == 4) {
+        bool linked = false;
+        for (auto* c : controllers) linked = linked || c->properties.find("boss");
+        if (!linked) errors.push_back(map.path + ": mission 4 needs a mission_controller whose \"boss\" names a boss");
+    }
     if (mission == 4 && zombies < kMission4Zombies)
         errors.push_back(map.path + ": mission 4 places " + std::to_string(zombies) + " zombies; it needs at least " +
                          std::to_string(kMission4Zombies));

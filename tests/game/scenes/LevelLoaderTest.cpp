@@ -151,6 +151,8 @@ TEST(LevelLoader, RefusesMapsThatBreakTheGamesRulesNamingFileAndObject) {
          {"\"quest\" is 20", "asks for 15", "must be equal"}},
         {"mission 4 short of zombies", "mission4.tmj", [](json& m) { removeZombies(m, zombiesIn(m) - 84); },
          {"mission 4 places 84 zombies", "at least 85"}},
+        {"mission 4 without its boss", "mission4.tmj",
+         [](json& m) { objectOf(m, "mission_controller")["properties"] = json::array({propOf(objectOf(m, "mission_controller"), "quest")}); }, {"mission 4 needs", "\"boss\""}},
         {"two player starts", "mission3.tmj",
          [](json& m) {
              json copy = objectOf(m, "player_start");
