@@ -96,6 +96,8 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     scene_ = view.scene;
     sceneStart_ = view.gameTime;
     pressedInScene_.clear();
+    shopRefused_ = false;
+    shopBuys_ = 0;
     clickPhase_ = 0;
     nextClick_ = view.gameTime + 0.6;
     path_.clear();
@@ -187,15 +189,7 @@ Hands AutoPlayer::menu(const SceneView& view) {
                 intent_ = "game over";
                 return hands;
             }
-            // Buy each thing once a visit, the guns first; the shop refuses what it cannot sell.
-            for (const char* w : {"rifle", "shot", "ammo", "bullet", "grenade", "bomb"}) {
-                const ButtonView* b = firstButton(view, {w});
-                if (b && containsWord(b->name + " " + b->label, "buy") && pressedInScene_[b->name] == 0) {
-                    choice = b;
-                    break;
-                }
-            }
-            if (!choice) choice = firstButton(view, {"play", "start", "go", "next", "mission"});
+            choice = shop(view);
             break;
         }
         case 7:
@@ -216,11 +210,70 @@ Hands AutoPlayer::menu(const SceneView& view) {
             break;
     }
     if (choice) {
+        const bool wasUp = clickPhase_ == 0;
         click(view, *choice, hands);
+        if (view.scene == 2 && wasUp && clickPhase_ == 1) {
+            // A warning means the shop would not sell: buy nothing more this visit.
+            if (containsWord(choice->name, "Dialog")) shopRefused_ = true;
+            if (choice->name == "Shotgun" || choice->name == "Rifle" || choice->name == "Grenade") ++shopBuys_;
+        }
     } else {
         intent_ = "wait";
     }
     return hands;
+}
+
+namespace {
+
+// The whole number a label shows (digits anywhere in it), or −1.
+int shownNumber(const SceneView& view, const std::string& name) {
+    for (auto& t : view.texts)
+        if (t.name == name) {
+            size_t at = t.text.find_first_of("0123456789");
+            return at == std::string::npos ? -1 : std::atoi(t.text.c_str() + at);
+        }
+    return -1;
+}
+
+bool shows(const SceneView& view, const std::string& namePrefix) {
+    for (auto& t : view.texts)
+        if (t.name.rfind(namePrefix, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+const ButtonView* AutoPlayer::shop(const SceneView& view) {
+    // A dialog first: accept an unlock, close a warning (and buy nothing more this visit).
+    if (const ButtonView* yes = firstButton(view, {"btnYes"})) return yes;
+    for (auto& b : view.buttons)
+        if (b.reachable && b.isButton && containsWord(b.name, "Dialog")) return &b;
+    const int coins = shownNumber(view, "CoinRowText");
+    const int grenades = shownNumber(view, "GrenadeOwnedText");
+    const bool shotgunLocked = shows(view, "ShotgunPrice");
+    const bool rifleLocked = shows(view, "RiflePrice");
+    const int shotgunAmmo = shownNumber(view, "ShotgunOwnedText");
+    const int rifleAmmo = shownNumber(view, "RifleOwnedText");
+    // The prices the shop's tags show: 5000 and 2000 for the guns, 100 a grenade, 50 a pack.
+    const char* want = nullptr;
+    if (shopRefused_ || coins < 0 || shopBuys_ >= 20) {
+        want = nullptr;
+    } else if (rifleLocked && coins >= 5000) {
+        want = "Rifle";
+    } else if (shotgunLocked && coins >= 2000) {
+        want = "Shotgun";
+    } else if (grenades >= 0 && grenades < 4 && coins >= 100) {
+        want = "Grenade";
+    } else if (!rifleLocked && rifleAmmo >= 0 && rifleAmmo < 20 && coins >= 50) {
+        want = "Rifle";
+    } else if (!shotgunLocked && shotgunAmmo >= 0 && shotgunAmmo < 30 && coins >= 50) {
+        want = "Shotgun";
+    }
+    if (want) {
+        for (auto& b : view.buttons)
+            if (b.reachable && b.isButton && b.name == want) return &b;
+    }
+    return firstButton(view, {"btnStart", "start", "play"});
 }
 
 bool AutoPlayer::dialog(const SceneView& view, Hands& hands) {

@@ -64,6 +64,8 @@ private:
     };
 
     Hands menu(const SceneView& view);
+    // What to press in the shop: what it can afford and wants most, then the mission.
+    const ButtonView* shop(const SceneView& view);
     Hands mission(const SceneView& view, const engine::NavGrid& grid);
     bool dialog(const SceneView& view, Hands& hands);
     void readAmmo(const SceneView& view);
@@ -98,6 +100,8 @@ private:
     engine::Vec2 clickAt_{};
     double nextClick_ = 0.0;
     std::map<std::string, int> pressedInScene_;
+    bool shopRefused_ = false;
+    int shopBuys_ = 0;
 
     // Keys tapped last frame are let go this one.
     std::vector<engine::KeyCode> tappedLast_;

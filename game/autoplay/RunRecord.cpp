@@ -9,6 +9,18 @@ namespace autoplay {
 namespace {
 
 bool isMission(int scene) { return scene >= 3 && scene <= 6; }
+constexpr int kShop = 2;
+
+SceneVisit::Holdings holdings() {
+    return {KEY::coin, KEY::totalBomb, KEY::totalAmmoShotGun, KEY::totalAmmoRifle, KEY::isShotGunUnlock,
+            KEY::isRifleUnlock};
+}
+
+std::string holdingsJson(const SceneVisit::Holdings& h) {
+    return "{\"coin\": " + std::to_string(h.coin) + ", \"bombs\": " + std::to_string(h.bombs) +
+           ", \"ammoShotgun\": " + std::to_string(h.ammoShotgun) + ", \"ammoRifle\": " + std::to_string(h.ammoRifle) +
+           ", \"shotgun\": " + (h.shotgun ? "true" : "false") + ", \"rifle\": " + (h.rifle ? "true" : "false") + "}";
+}
 
 }  // namespace
 
@@ -24,6 +36,7 @@ void RunRecord::sceneLoaded(engine::Scene& scene) {
     SceneVisit v;
     v.scene = scene.index();
     if (isMission(v.scene)) v.mission = KEY::currentMission;
+    if (v.scene == kShop) v.in = v.out = holdings();
     visits_.push_back(v);
     enteredAt_ = engine_.time().time();
     open_ = true;
@@ -32,6 +45,7 @@ void RunRecord::sceneLoaded(engine::Scene& scene) {
 
 void RunRecord::sample(SceneVisit& v) const {
     v.gameSeconds = engine_.time().time() - enteredAt_;
+    if (v.scene == kShop) v.out = holdings();
     if (!isMission(v.scene)) return;
     v.kills = KEY::enemyKilledInCurrentMission;
     v.hurts = KEY::hurtCount;
@@ -97,6 +111,15 @@ std::string RunRecord::toJson(const std::string& indent) const {
                ", \"coins\": " + std::to_string(v.coins) + ", \"stars\": " + std::to_string(v.stars) +
                ", \"finished\": " + (v.finished ? "true" : "false") + ", \"gameSeconds\": " + seconds(v.gameSeconds) +
                "}";
+    }
+    out += first ? "]" : "\n" + indent + "  ]";
+    out += ",\n" + indent + "  \"shopVisits\": [";
+    first = true;
+    for (auto& v : all) {
+        if (v.scene != kShop) continue;
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += indent + "    {\"in\": " + holdingsJson(v.in) + ", \"out\": " + holdingsJson(v.out) + "}";
     }
     out += first ? "]" : "\n" + indent + "  ]";
     out += ",\n" + indent + "  \"gameEnds\": " + std::to_string(gameEnds());

@@ -20,6 +20,12 @@ struct SceneVisit {
     int coins = 0;             // KEY.coinEarnInCurrentMisson when it ended
     int stars = 0;             // KEY.star, when the mission was completed
     bool finished = false;     // KEY.isMissionComplete when it ended
+    // The shop (scene 2) only: what the player held on coming in and on leaving.
+    struct Holdings {
+        int coin = 0, bombs = 0, ammoShotgun = 0, ammoRifle = 0;
+        bool shotgun = false, rifle = false;
+    };
+    Holdings in, out;
 };
 
 // Watches a run from the side and keeps the scenes it went through in order, with the

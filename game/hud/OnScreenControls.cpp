@@ -20,7 +20,10 @@ void OnScreenControls::onFrame() {
     const bool desktop = input->deviceKind() == engine::DeviceKind::Desktop;
     if (helpLine) helpLine->gameObject().setActive(desktop);
     if (!desktop) return;
-    if (gun && (input->actionDown(InputBindings::kFire) || triggerPressed(SDL_CONTROLLER_AXIS_TRIGGERRIGHT))) gun->FireBullet();
-    if (player && input->actionDown(InputBindings::kChangeGun)) player->changeGun();
-    if (gun && (input->actionDown(InputBindings::kThrowBomb) || triggerPressed(SDL_CONTROLLER_AXIS_TRIGGERLEFT))) gun->thrownBomb();
+    // Without the game's bindings (a scene built on its own, as tests do) only the on-screen
+    // buttons work; an undefined action would stop a debug build.
+    auto down = [input](const char* action) { return input->hasAction(action) && input->actionDown(action); };
+    if (gun && (down(InputBindings::kFire) || triggerPressed(SDL_CONTROLLER_AXIS_TRIGGERRIGHT))) gun->FireBullet();
+    if (player && down(InputBindings::kChangeGun)) player->changeGun();
+    if (gun && (down(InputBindings::kThrowBomb) || triggerPressed(SDL_CONTROLLER_AXIS_TRIGGERLEFT))) gun->thrownBomb();
 }

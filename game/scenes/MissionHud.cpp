@@ -18,9 +18,11 @@
 #include "game/hud/NotificationScript.h"
 #include "game/hud/OnScreenControls.h"
 #include "game/player/Gun.h"
+#include "engine/input/Input.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
+#include "game/state/InputBindings.h"
 
 namespace {
 
@@ -111,6 +113,10 @@ engine::GameObject& counter(engine::Scene& s, engine::GameObject& parent, const 
 MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     using engine::ui::TextAnchor;
     MissionHud hud;
+    // The controls read the game's input actions every frame: a scene built without the
+    // start-up of the program (a test, a tool) declares them here rather than fail on them.
+    if (auto* input = s.engine().find<engine::Input>())
+        if (!input->hasAction(InputBindings::kFire)) InputBindings::declare(*input);
     auto* gun = player.child(0)->getComponent<Gun>();
     auto* pc = player.getComponent<PlayerController>();
 

@@ -110,7 +110,7 @@ std::string missionLine(const std::string& json, int mission) {
     return json.substr(at, json.find('}', at) - at + 1);
 }
 
-TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEndAndItsRecordingReplays) {
+TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEndThenLosesAMissionOnPurpose) {
     const fs::path rec = dir / "game.rec", a = dir / "a.json", b = dir / "b.json";
     // A cap far above the game's length: a bot that gets stuck fails here instead of hanging.
     const std::string run = "--frames 150000 --seed 3 ";
@@ -137,6 +137,26 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
         EXPECT_GT(numberAfter(line, "kills"), 0);
     }
 
+    // Every shop visit spent what its goods cost: 100 a grenade, 50 for ten cartridges, 2000
+    // and 5000 for the guns.
+    int spentOnGoods = 0;
+    for (size_t at = j.find("{\"in\": "); at != std::string::npos; at = j.find("{\"in\": ", at + 1)) {
+        int c0, b0, s0, r0, c1, b1, s1, r1;
+        char g0[6], f0[6], g1[6], f1[6];
+        ASSERT_EQ(std::sscanf(j.c_str() + at,
+                              "{\"in\": {\"coin\": %d, \"bombs\": %d, \"ammoShotgun\": %d, \"ammoRifle\": %d, "
+                              "\"shotgun\": %5[a-z], \"rifle\": %5[a-z]}, \"out\": {\"coin\": %d, \"bombs\": %d, "
+                              "\"ammoShotgun\": %d, \"ammoRifle\": %d, \"shotgun\": %5[a-z], \"rifle\": %5[a-z]}}",
+                              &c0, &b0, &s0, &r0, g0, f0, &c1, &b1, &s1, &r1, g1, f1),
+                  12)
+            << j.substr(at, 300);
+        const int goods = 100 * (b1 - b0) + 5 * (s1 - s0) + 5 * (r1 - r0) +
+                          2000 * (std::string(g1) != g0) + 5000 * (std::string(f1) != f0);
+        EXPECT_EQ(c0 - c1, goods) << j.substr(at, 300);
+        spentOnGoods += goods;
+    }
+    EXPECT_GT(spentOnGoods, 0) << "the bot bought nothing";
+
     // What the bot pressed is all the game needs to play the same game again, to the frame
     // where the bot stopped.
     const int frames = numberAfter(j, "frames");
@@ -145,6 +165,22 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
                                                 " --report " + b.string()));
     ASSERT_EQ(replay.status, 0) << replay.output;
     EXPECT_EQ(j, slurp(b));
+
+    // A second run on the same store loses mission 1 on purpose: two reborns, then game over
+    // and the way out to the shop; the store keeps the deaths and the stars earned before.
+    const fs::path c = dir / "c.json";
+    Outcome lose = deadtown(headless("a", "--frames 30000 --seed 4 --autoplay --autoplay-gameover 1 --report " + c.string()));
+    ASSERT_EQ(lose.status, 0) << lose.output;
+    const std::string k = slurp(c);
+    EXPECT_NE(k.find("\"scenes\": [0, 1, 2, 3, 2]"), std::string::npos) << k;
+    const std::string lost = missionLine(k, 1);
+    EXPECT_EQ(numberAfter(lost, "deaths"), 3) << lost;
+    EXPECT_EQ(numberAfter(lost, "reborns"), 2) << lost;
+    EXPECT_NE(lost.find("\"finished\": false"), std::string::npos) << lost;
+    const size_t kPrefs = k.find("\"prefs\"");
+    EXPECT_EQ(numberAfter(k, "TOTAL_DEAD", kPrefs), std::max(0, numberAfter(j, "TOTAL_DEAD", prefs)) + 3);
+    EXPECT_EQ(numberAfter(k, "STAR_MISSION_1", kPrefs), numberAfter(j, "STAR_MISSION_1", prefs));
+    EXPECT_EQ(numberAfter(k, "UNLOCK_MISSION_4", kPrefs), 1);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function main() {
   fs.mkdirSync(shots, { recursive: true });
   const server = await serve(path.resolve(site), '127.0.0.1', 0);
-  const url = `http://127.0.0.1:${server.address().port}/index.html?--scene=3&--seed=7`;
+  // A link cannot move the store: the --data-dir here is left out, so the store check below
+  // also shows that.
+  const url = `http://127.0.0.1:${server.address().port}/index.html?--scene=3&--seed=7&--data-dir=/tmp`;
   const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
@@ -156,7 +158,7 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await started(10);
     s = await state();
-    check(s.prefs.WEB_TEST_MARK === mark, `a value written to the store is there after a reload (${mark} -> ${s.prefs.WEB_TEST_MARK})`);
+    check(s.prefs.WEB_TEST_MARK === mark, `a value written to the store is there after a reload, the link's --data-dir left out (${mark} -> ${s.prefs.WEB_TEST_MARK})`);
     const lost = Object.keys(kept).filter((k) => k !== 'WEB_TEST_MARK' && !(k in s.prefs));
     check(lost.length === 0, `every key of the store survives the reload (${Object.keys(kept).join(', ')})`);
 
