@@ -58,6 +58,7 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDEADTOWN_BENCH=ON -DDEADTOWN_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
+	@bash bench/instructions.sh build-bench
 
 # Keeps the browser build's libraries ($(WEB_BUILD)/deps): they change only with Debian's.
 clean:

@@ -2,13 +2,17 @@
 // Box2D world doing the same motion, plus the flow field's rebuild against per-agent A*.
 // Each figure is printed on a line of its own, "name: value", for scripts to read.
 //
-//   physics_step            all figures
-//   physics_step --quick    fewer steps, for a smoke run
+//   physics_step                 all figures
+//   physics_step --quick         fewer steps, for a smoke run
+//   physics_step --agents 250,1000,4000   the step at these agent counts (250 to 4,000)
+//   physics_step --counted engine|bare --agents N   steps one world only, counting
+//       instructions under callgrind for the steps alone (bench/instructions.sh runs it)
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,6 +24,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -253,11 +264,52 @@ void pathFigures(int agents, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false;
+    std::vector<int> counts{500, 2000};
+    const char* counted = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--counted") == 0 && i + 1 < argc) {
+            counted = argv[++i];
+        } else if (std::strcmp(argv[i], "--agents") == 0 && i + 1 < argc) {
+            counts.clear();
+            for (const char* p = argv[++i]; *p;) {
+                char* end = nullptr;
+                long v = std::strtol(p, &end, 10);
+                if (end == p || v < 250 || v > 4000) {
+                    std::fprintf(stderr, "physics_step: --agents takes counts from 250 to 4000, like 250,1000,4000\n");
+                    return 2;
+                }
+                counts.push_back(static_cast<int>(v));
+                p = *end == ',' ? end + 1 : end;
+            }
+        } else {
+            std::fprintf(stderr, "usage: physics_step [--quick] [--agents N,N,...]\n");
+            return 2;
+        }
+    }
     const int warmup = quick ? 20 : 100;
     const int chunk = quick ? 20 : 50;
     const int chunks = quick ? 1 : 6;
-    for (int n : {500, 2000}) {
+    if (counted) {
+        // Warm up outside the count, then count only the steps themselves.
+        const int n = counts.front();
+        auto run = [&](auto sim) {
+            for (int i = 0; i < 30; ++i) sim->step();
+            CALLGRIND_START_INSTRUMENTATION;
+            for (int i = 0; i < 20; ++i) sim->step();
+            CALLGRIND_STOP_INSTRUMENTATION;
+        };
+        if (std::strcmp(counted, "engine") == 0)
+            run(engineSim(n));
+        else
+            run(bareSim(n));
+        return 0;
+    }
+    double lastEngine = 0.0;
+    int lastN = 0;
+    for (int n : counts) {
         auto bareS = bareSim(n);
         auto engS = engineSim(n);
         for (int i = 0; i < warmup; ++i) {
@@ -273,6 +325,11 @@ int main(int argc, char** argv) {
         std::printf("step bare N=%d: %.3f ms\n", n, bare);
         std::printf("step engine N=%d: %.3f ms\n", n, eng);
         std::printf("step ratio engine/bare N=%d: %.2f\n", n, eng / bare);
+        if (lastN > 0)
+            std::printf("step engine per agent N=%d: %.2f us (N=%d: %.2f us)\n", n, eng * 1000.0 / n, lastN,
+                        lastEngine * 1000.0 / lastN);
+        lastEngine = eng;
+        lastN = n;
         std::fflush(stdout);
     }
     pathFigures(500, quick ? 3 : 20);

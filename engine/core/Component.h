@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -55,27 +56,36 @@ public:
     void stopAllSequences();
 
     // --- hooks -------------------------------------------------------------------------
+    // The default hooks do nothing. Those run every step or frame (and the "stay" contact
+    // hooks) note that they were not overridden, so the engine stops calling them on this
+    // component: an override never calls the base class's empty hook.
     virtual void onLoad() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
+    virtual void onFrame() { notOverridden_ |= kFrameHook; }
     // Every physics step, before the simulation and the contact hooks of that step.
-    virtual void onPhysicsStep() {}
-    virtual void onLateFrame() {}
+    virtual void onPhysicsStep() { notOverridden_ |= kPhysicsStepHook; }
+    virtual void onLateFrame() { notOverridden_ |= kLateFrameHook; }
     // Immediate-mode drawing after the world and the interface.
     virtual void onOverlay() {}
     // Contact hooks run after the simulation of a physics step, never inside it.
     virtual void onTriggerBegin(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) { notOverridden_ |= kTriggerStayHook; }
     virtual void onTriggerEnd(Collider& /*other*/) {}
     virtual void onContactBegin(Contact& /*contact*/) {}
-    virtual void onContactStay(Contact& /*contact*/) {}
+    virtual void onContactStay(Contact& /*contact*/) { notOverridden_ |= kContactStayHook; }
     virtual void onContactEnd(Contact& /*contact*/) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
     bool loaded() const { return loaded_; }
     bool started() const { return started_; }
+
+    // Hooks the engine may skip once it has seen they are the empty defaults.
+    static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kTriggerStayHook = 8,
+                             kContactStayHook = 16;
+    // False once the hook has been seen to be the empty default: calling it does nothing.
+    bool mayOverride(uint8_t hook) const { return (notOverridden_ & hook) == 0; }
 
 protected:
     // For kinds that others look up (cameras, drawables) instead of walking the scene: from
@@ -96,6 +106,7 @@ private:
     void runDisable();
 
     GameObject* object_ = nullptr;
+    uint8_t notOverridden_ = 0;      // hook bits seen to be the empty defaults
     int rollKind_ = -1;
     bool onRoll_ = false;
     size_t rollIndex_ = 0;           // its place on the roll while onRoll_

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+size_t detail::nextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 std::vector<int> SceneManager::indices() const {
     std::vector<int> out;
     for (auto& [i, b] : builders_) out.push_back(i);
@@ -53,19 +58,6 @@ void Engine::performLoad(int index) {
     for (auto* s : systems_) s->sceneLoaded(*scene_);
 }
 
-void Engine::forEachActiveComponent(const std::function<void(Component&)>& fn) {
-    auto& objs = scene_->objects();
-    const size_t n = objs.size();
-    for (size_t i = 0; i < n && i < objs.size(); ++i) {
-        GameObject& o = *objs[i];
-        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-        const size_t m = o.componentCount();
-        for (size_t j = 0; j < m && j < o.componentCount(); ++j) {
-            Component& c = o.component(j);
-            if (c.enabled() && c.started() && o.activeInHierarchy()) fn(c);
-        }
-    }
-}
 
 void Engine::frame(double realDt) {
     assert(scene_ && "load a scene before running frames");
@@ -84,7 +76,9 @@ void Engine::frame(double realDt) {
         ++steps;
         scene_->startPending();
         time_.inPhysicsStep_ = true;
-        forEachActiveComponent([](Component& c) { c.onPhysicsStep(); });
+        forEachActiveComponent([](Component& c) {
+            if (c.mayOverride(Component::kPhysicsStepHook)) c.onPhysicsStep();
+        });
         for (auto* s : systems_) s->physicsStep(Time::kPhysicsStep);
         time_.inPhysicsStep_ = false;
     }
@@ -96,13 +90,17 @@ void Engine::frame(double realDt) {
 
     // 3. every-frame hooks
     scene_->startPending();
-    forEachActiveComponent([](Component& c) { c.onFrame(); });
+    forEachActiveComponent([](Component& c) {
+        if (c.mayOverride(Component::kFrameHook)) c.onFrame();
+    });
 
     // 4. timed sequences
     sequences_.resumeDue();
 
     // 5. late frame, camera, audio
-    forEachActiveComponent([](Component& c) { c.onLateFrame(); });
+    forEachActiveComponent([](Component& c) {
+        if (c.mayOverride(Component::kLateFrameHook)) c.onLateFrame();
+    });
     for (auto* s : systems_) s->lateFrame();
 
     // 6. drawing

@@ -17,6 +17,16 @@ namespace engine {
 
 class PrefStore;
 
+namespace detail {
+size_t nextServiceSlot();
+// One slot number per service type, handed out on first use.
+template <class T>
+size_t serviceSlot() {
+    static const size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
 // A part of the engine (physics, audio, drawing, input) that takes its turn at fixed points
 // of the frame. Systems run in the order they were added.
 class EngineSystem {
@@ -88,7 +98,11 @@ public:
     // it and adds it as a system (installService), `service.uninstall()` or its destructor
     // undoes both (uninstallService).
     template <class T>
-    void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+    void provide(T* service) {
+        const size_t slot = detail::serviceSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
+    }
     template <class T>
     void installService(T& service) {
         provide<T>(&service);
@@ -100,10 +114,11 @@ public:
         removeSystem(&service);
         if (find<T>() == &service) provide<T>(nullptr);
     }
+    // A slot per type, not a hash: components look services up every physics step.
     template <class T>
     T* find() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = detail::serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
     template <class T>
     T& get() const {
@@ -118,7 +133,8 @@ public:
 
     // Calls `fn` for every enabled component of every active object of the scene, in
     // creation order. Objects made during the walk are not visited.
-    void forEachActiveComponent(const std::function<void(Component&)>& fn);
+    template <class Fn>
+    void forEachActiveComponent(Fn&& fn);
 
 private:
     void performLoad(int index);
@@ -130,9 +146,24 @@ private:
     SequenceRunner sequences_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Scene> scene_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by detail::serviceSlot
     std::vector<EngineSystem*> systems_;
     double physicsAccumulator_ = 0.0;
 };
+
+template <class Fn>
+void Engine::forEachActiveComponent(Fn&& fn) {
+    auto& objs = scene_->objects();
+    const size_t n = objs.size();
+    for (size_t i = 0; i < n && i < objs.size(); ++i) {
+        GameObject& o = *objs[i];
+        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        const size_t m = o.componentCount();
+        for (size_t j = 0; j < m && j < o.componentCount(); ++j) {
+            Component& c = o.component(j);
+            if (c.enabled() && c.started() && o.activeInHierarchy()) fn(c);
+        }
+    }
+}
 
 }  // namespace engine

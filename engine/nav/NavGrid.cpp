@@ -18,6 +18,7 @@ struct Open {
     int cell;
     bool operator>(const Open& o) const { return f > o.f || (f == o.f && cell > o.cell); }
 };
+static_assert(sizeof(Open) == sizeof(FlowField::Entry));
 using OpenQueue = std::priority_queue<Open, std::vector<Open>, std::greater<Open>>;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -71,6 +72,26 @@ void NavGrid::build(const b2World& world, const NavGridSettings& s) {
                     b2Transform xf(b2Vec2(p.x, p.y), b2Rot(0.0f));
                     if (b2TestOverlap(&disc, 0, f->GetShape(), 0, xf, b->GetTransform())) blocked_[c] = 1;
                 }
+        }
+
+    // Each cell's allowed moves, worked out once instead of at every visit.
+    moves_.assign(blocked_.size(), 0);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            bool open[3][3] = {};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    open[dy + 1][dx + 1] = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && !blocked_[ny * width_ + nx];
+                }
+            uint8_t m = 0;
+            for (int k = 0; k < 8; ++k) {
+                const int dx = kMoveDx[k], dy = kMoveDy[k];
+                if (!open[dy + 1][dx + 1]) continue;
+                if (dx != 0 && dy != 0 && (!open[1][dx + 1] || !open[dy + 1][1])) continue;
+                m |= static_cast<uint8_t>(1u << k);
+            }
+            moves_[static_cast<size_t>(y) * width_ + x] = m;
         }
 }
 
@@ -193,23 +214,41 @@ void FlowField::build(const NavGrid& grid, int targetCell) {
     cost_.assign(n, kInf);
     next_.assign(n, -1);
     if (targetCell < 0) return;
-    // Dijkstra outward from the target.
-    OpenQueue open;
+    // Dijkstra outward from the target, settling cells in order of (cost, cell). Every move
+    // costs 1 or √2, and costs are settled in rising order, so the cells reached by each
+    // kind of move arrive in rising order too: two first-in-first-out queues stand in for a
+    // heap. The cells of one cost leave together, by cell number as a heap would order them,
+    // so the field is the same to the bit; none of their moves can reach that same cost.
+    using Open = FlowField::Entry;
+    std::vector<Open>& straight = straight_;
+    std::vector<Open>& diagonal = diagonal_;
+    std::vector<Open>& level = level_;
+    straight.clear();
+    diagonal.clear();
+    size_t si = 0, di = 0;
     cost_[targetCell] = 0.0f;
-    open.push({0.0f, targetCell});
-    while (!open.empty()) {
-        Open top = open.top();
-        open.pop();
-        if (top.f > cost_[top.cell]) continue;
-        grid.forNeighbours(top.cell, [&](int nb, float step) {
-            float c = top.f + step;
-            if (c < cost_[nb]) {
-                cost_[nb] = c;
-                // Moves are symmetric: the way back from nb is the cell we came from.
-                next_[nb] = top.cell;
-                open.push({c, nb});
-            }
-        });
+    straight.push_back({0.0f, targetCell});
+    while (si < straight.size() || di < diagonal.size()) {
+        float f = kInf;
+        if (si < straight.size()) f = straight[si].f;
+        if (di < diagonal.size() && diagonal[di].f < f) f = diagonal[di].f;
+        level.clear();
+        while (si < straight.size() && straight[si].f == f) level.push_back(straight[si++]);
+        while (di < diagonal.size() && diagonal[di].f == f) level.push_back(diagonal[di++]);
+        if (level.size() > 1)
+            std::sort(level.begin(), level.end(), [](const Open& a, const Open& b) { return a.cell < b.cell; });
+        for (const Open& top : level) {
+            if (top.f > cost_[top.cell]) continue;
+            grid.forNeighbours(top.cell, [&](int nb, float step) {
+                float c = top.f + step;
+                if (c < cost_[nb]) {
+                    cost_[nb] = c;
+                    // Moves are symmetric: the way back from nb is the cell we came from.
+                    next_[nb] = top.cell;
+                    (step == 1.0f ? straight : diagonal).push_back({c, nb});
+                }
+            });
+        }
     }
     // An agent pressed against a wall can stand in a blocked cell: lead it out to the best
     // open cell beside it.

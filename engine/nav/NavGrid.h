@@ -49,11 +49,16 @@ public:
     template <class Fn>
     void forNeighbours(int cell, Fn&& fn) const;
 
+    // The eight moves in the order forNeighbours reports them: row below, own row, row above.
+    static constexpr int kMoveDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    static constexpr int kMoveDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
 private:
     int width_ = 0, height_ = 0;
     float cellSize_ = 1.0f;
     Vec2 origin_;
     std::vector<uint8_t> blocked_;
+    std::vector<uint8_t> moves_;  // per cell, bit k: move k is allowed
 };
 
 // Distances over a grid to one target cell, and for every cell the neighbour that leads
@@ -67,32 +72,28 @@ public:
     // The next cell on the way to the target, or -1 at the target or when cut off.
     int next(int cell) const { return next_[cell]; }
 
+    struct Entry {
+        float f;
+        int cell;
+    };
+
 private:
     int target_ = -1;
     std::vector<float> cost_;
     std::vector<int> next_;
+    std::vector<Entry> straight_, diagonal_, level_;  // kept between builds
 };
 
 template <class Fn>
 void NavGrid::forNeighbours(int cell, Fn&& fn) const {
-    const int x = cell % width_, y = cell / width_;
     constexpr float kDiag = 1.41421356f;
-    bool open[3][3] = {};
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            open[dy + 1][dx + 1] = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && !blocked_[ny * width_ + nx];
-        }
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            if ((dx == 0 && dy == 0) || !open[dy + 1][dx + 1]) continue;
-            if (dx != 0 && dy != 0) {
-                if (!open[1][dx + 1] || !open[dy + 1][1]) continue;
-                fn((y + dy) * width_ + (x + dx), kDiag);
-            } else {
-                fn((y + dy) * width_ + (x + dx), 1.0f);
-            }
-        }
+    const int w = width_;
+    const int offset[8] = {-w - 1, -w, -w + 1, -1, 1, w - 1, w, w + 1};
+    constexpr float step[8] = {kDiag, 1.0f, kDiag, 1.0f, 1.0f, kDiag, 1.0f, kDiag};
+    for (unsigned m = moves_[cell]; m != 0; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        fn(cell + offset[k], step[k]);
+    }
 }
 
 }  // namespace engine

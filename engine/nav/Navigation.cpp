@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace {
+// followField once the straight line to the goal is known to be blocked: one line test a
+// waypoint instead of two.
+Vec2 alongField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal);
+}  // namespace
+
 Navigation::Navigation(NavGridSettings settings) : settings_(settings) {}
 
 Navigation::~Navigation() { uninstall(); }
@@ -75,7 +81,7 @@ Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) {
     Vec2 goal = target.position();
     const NavGrid& g = grid();
     if (g.empty() || g.lineClear(from, goal)) return goal;
-    return followField(g, fieldFor(target), from, goal);
+    return alongField(g, fieldFor(target), from, goal);
 }
 
 Navigation::Wide& Navigation::wide(float clearance) {
@@ -117,11 +123,17 @@ Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target, float clearan
         w.field.build(g, g.nearestOpen(cell));
         ++fieldBuilds_;
     }
-    return followField(g, w.field, from, goal);
+    return alongField(g, w.field, from, goal);
 }
 
 Vec2 followField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal) {
     if (g.lineClear(from, goal)) return goal;
+    return alongField(g, field, from, goal);
+}
+
+namespace {
+
+Vec2 alongField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal) {
     int c = g.cellAt(from);
     int n = field.next(c);
     if (n < 0) {
@@ -141,6 +153,8 @@ Vec2 followField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal)
     }
     return aim;
 }
+
+}  // namespace
 
 void Navigation::sceneUnloading(Scene&) {
     fields_.clear();

@@ -454,6 +454,7 @@ void Physics::dispatch(std::vector<Event>& events) {
             // Touches are only forgotten outside the step when a collider leaves, and that
             // clears its serial: the serials tell whether the touch still holds.
             if (!live) continue;
+            if (!hasStayListener(e)) continue;
         }
         deliver(e);
         // Ends caused by the hooks just run come right after the event that caused them.
@@ -464,6 +465,21 @@ void Physics::dispatch(std::vector<Event>& events) {
         }
     }
     dispatching_ = false;
+}
+
+bool Physics::hasStayListener(const Event& e) const {
+    const uint8_t hook = e.trigger ? Component::kTriggerStayHook : Component::kContactStayHook;
+    auto listens = [&](const GameObject& o) {
+        for (size_t i = 0; i < o.componentCount(); ++i)
+            if (o.component(i).mayOverride(hook)) return true;
+        return false;
+    };
+    for (const Collider* c : {e.a, e.b}) {
+        if (listens(c->gameObject())) return true;
+        if (const Rigidbody* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject() && listens(rb->gameObject()))
+            return true;
+    }
+    return false;
 }
 
 void Physics::deliver(const Event& e) {

@@ -143,6 +143,8 @@ private:
     void gatherEvents(std::vector<Event>& out);
     void dispatch(std::vector<Event>& events);
     void deliver(const Event& e);
+    // Some component that would be told of this stay may have a hook for it.
+    bool hasStayListener(const Event& e) const;
     void deliverSide(const Event& e, Collider& self, Collider& other);
     void removeTouch(size_t index);
     // A collider is leaving the world: end its contacts (outside the Box2D step).

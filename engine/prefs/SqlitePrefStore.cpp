@@ -77,6 +77,19 @@ struct SqlitePrefStore::Connection {
         if (rc != SQLITE_OK) return failed(rc);
         sqlite3_extended_result_codes(c->db, 1);
         sqlite3_busy_timeout(c->db, busyWaitMs);
+        // Checked before anything is written: a damaged file is moved aside byte for byte as it
+        // was found. Reading every page proves it is a whole store, not just a valid header.
+        sqlite3_stmt* check = nullptr;
+        if ((rc = sqlite3_prepare_v2(c->db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return failed(rc);
+        rc = sqlite3_step(check);
+        std::string verdict = rc == SQLITE_ROW ? keyOf(check, 0) : "";
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return failed(rc);
+        if (verdict != "ok") {
+            code = SQLITE_CORRUPT;
+            why = "integrity check: " + verdict;
+            return nullptr;
+        }
         // WAL with full sync: a commit is on disk when setInt returns, and a killed process
         // never leaves a half-written page behind.
         const char* setup =
@@ -89,18 +102,6 @@ struct SqlitePrefStore::Connection {
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                 -1, &c->upsert, nullptr);
         if (rc != SQLITE_OK) return failed(rc);
-        // Reading every page proves the file is a whole store, not just a valid header.
-        sqlite3_stmt* check = nullptr;
-        if ((rc = sqlite3_prepare_v2(c->db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return failed(rc);
-        rc = sqlite3_step(check);
-        std::string verdict = rc == SQLITE_ROW ? keyOf(check, 0) : "";
-        sqlite3_finalize(check);
-        if (rc != SQLITE_ROW) return failed(rc);
-        if (verdict != "ok") {
-            code = SQLITE_CORRUPT;
-            why = "integrity check: " + verdict;
-            return nullptr;
-        }
         return c;
     }
 

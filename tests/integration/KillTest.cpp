@@ -24,6 +24,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,7 @@ private:
     engine::HeadlessPlatform platform;
     std::string error;
     if (!platform.init(*engine, engine::PlatformOptions{}, error)) _exit(4);
+    InputBindings::declare(*platform.services().input());
     engine->loadSceneNow(3);
     (void)!write(fd, "READY 0\n", 8);
     engine::Input& in = *platform.services().input();
@@ -108,6 +110,7 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
         engine::HeadlessPlatform platform;
         std::string error;
         ASSERT_TRUE(platform.init(*engine, engine::PlatformOptions{}, error)) << error;
+        InputBindings::declare(*platform.services().input());
         engine->loadSceneNow(3);
         engine->frame(1.0 / 60.0);
         platform.shutdown();

@@ -15,6 +15,7 @@
 #include "engine/input/InputFrame.h"
 #include "engine/platform/PlatformServices.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 
@@ -69,6 +70,7 @@ protected:
         engine::PlatformServices services;
         std::string error;
         EXPECT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+        InputBindings::declare(*services.input());
         engine.random().setSeed(11);
         registerScenes(engine.scenes());
         EXPECT_TRUE(services.input()->startReplay(path.string(), error)) << error;

@@ -1,7 +1,13 @@
 // Path-finding: the grid from walls, the shared flow field, and agents that follow it.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <queue>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
@@ -191,3 +197,78 @@ TEST_F(NavTest, FiveHundredAgentsInAHundredByHundredLevelAllReachThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field as a plain heap-ordered Dijkstra over the grid's own rules (8 moves, no corner
+// cutting) finds it: what the fast build must match to the bit.
+void referenceField(const NavGrid& g, int target, std::vector<float>& cost, std::vector<int>& next) {
+    const float inf = std::numeric_limits<float>::infinity();
+    cost.assign(g.cellCount(), inf);
+    next.assign(g.cellCount(), -1);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[target] = 0.0f;
+    open.push({0.0f, target});
+    auto isOpen = [&](int x, int y) { return x >= 0 && y >= 0 && x < g.width() && y < g.height() && !g.blocked(y * g.width() + x); };
+    while (!open.empty()) {
+        auto [f, cell] = open.top();
+        open.pop();
+        if (f > cost[cell]) continue;
+        const int x = cell % g.width(), y = cell / g.width();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || !isOpen(x + dx, y + dy)) continue;
+                if (dx != 0 && dy != 0 && (!isOpen(x + dx, y) || !isOpen(x, y + dy))) continue;
+                const int nb = (y + dy) * g.width() + x + dx;
+                const float c = f + (dx != 0 && dy != 0 ? 1.41421356f : 1.0f);
+                if (c < cost[nb]) {
+                    cost[nb] = c;
+                    next[nb] = cell;
+                    open.push({c, nb});
+                }
+            }
+    }
+}
+
+}  // namespace
+
+// Targets in open ground, in a corner, beside a wall, in a pocket and inside a wall.
+TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
+    b2World world(b2Vec2(0, 0));
+    auto wall = [&](Vec2 c, Vec2 half) {
+        b2BodyDef bd;
+        bd.position = b2Vec2(c.x, c.y);
+        b2PolygonShape box;
+        box.SetAsBox(half.x, half.y);
+        world.CreateBody(&bd)->CreateFixture(&box, 0.0f);
+    };
+    wall({20, 0}, {20.25f, 0.25f});
+    wall({20, 40}, {20.25f, 0.25f});
+    wall({0, 20}, {0.25f, 20.25f});
+    wall({40, 20}, {0.25f, 20.25f});
+    wall({15, 12}, {15, 0.25f});
+    wall({25, 25}, {15, 0.25f});
+    wall({10, 32}, {0.25f, 6});
+    wall({30, 33}, {4, 4});
+    NavGrid grid;
+    grid.build(world, NavGridSettings{0.5f, 0.3f, 1.0f, {0, 0}, {40, 40}});
+    ASSERT_EQ(grid.width(), 80);
+    const Vec2 targets[] = {{20, 20}, {1, 1}, {39, 39}, {15, 12.6f}, {5, 36}, {30, 33}, {20, 5}};
+    for (Vec2 t : targets) {
+        SCOPED_TRACE(testing::Message() << t.x << ", " << t.y);
+        const int target = grid.nearestOpen(grid.cellAt(t));
+        std::vector<float> cost;
+        std::vector<int> next;
+        referenceField(grid, target, cost, next);
+        FlowField field;
+        field.build(grid, target);
+        int differ = 0;
+        for (int c = 0; c < grid.cellCount(); ++c) {
+            if (grid.blocked(c)) continue;  // led out of walls afterwards, by its own rule
+            const float fast = field.cost(c);
+            if (std::memcmp(&cost[c], &fast, sizeof(float)) != 0 || next[c] != field.next(c)) ++differ;
+        }
+        EXPECT_EQ(differ, 0);
+    }
+}

@@ -92,7 +92,15 @@ public:
             }
         }
         EXPECT_EQ(anyDamagedCopy(dir), k.movedAside);
-        if (!k.movedAside) {
+        if (k.movedAside) {
+            for (auto& e : fs::directory_iterator(dir)) {
+                std::string name = e.path().filename().string();
+                if (name.find(".damaged-") != std::string::npos && name.find("-wal") == std::string::npos &&
+                    name.find("-shm") == std::string::npos && name.find("-journal") == std::string::npos) {
+                    EXPECT_TRUE(slurp(e.path()) == before) << "the damaged file is kept byte for byte";
+                }
+            }
+        } else {
             EXPECT_EQ(fs::exists(watched, ec), existed);
             if (existed) {
                 EXPECT_TRUE(slurp(watched) == before) << "the kept file's bytes changed";

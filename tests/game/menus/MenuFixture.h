@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 
@@ -33,6 +34,7 @@ protected:
         ModalDialogs::resetForTests();
         std::string error;
         ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        InputBindings::declare(*services.input());
         engine.random().setSeed(5);
     }
     void TearDown() override {
