@@ -27,11 +27,12 @@ void DialogFrame::onEnable() {
     // A phone has no focus to show: a highlighted button there looks pressed.
     if (!ui || !input || input->deviceKind() != engine::DeviceKind::Desktop) return;
     engine::ui::Button* first = defaultButton.get();
-    // A dialog with more than one state (the death dialog) may have hidden its default.
+    // A dialog with more than one state (the death dialog) may have hidden its default: take
+    // the first button shown, on a child or inside one.
     if (!first || !first->gameObject().activeSelf())
         for (size_t i = 0; i < gameObject().childCount() && (!first || !first->gameObject().activeSelf()); ++i)
             if (engine::GameObject* c = gameObject().child(i); c->activeSelf())
-                if (auto* b = c->getComponent<engine::ui::Button>()) first = b;
+                if (auto* b = c->getComponentInChildren<engine::ui::Button>()) first = b;
     if (first) ui->setFocus(first);
 }
 

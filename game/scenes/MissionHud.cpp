@@ -212,7 +212,13 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     auto& no = kit::dialogButton(s, death, "btnNo", "NO", -150, false);
     auto& yes = kit::dialogButton(s, death, "btnYes", "YES", 150);
     kit::dialogBody(s, death, "Prompt", "Do you want reborn?");
-    auto& shop = kit::dialogButton(s, death, "btnShop", "SHOP", -150);
+    // Child 4: the game-over state's message and its way to the shop.
+    engine::GameObject& over = s.createObject("GameOver", &death.gameObject());
+    over.addComponent<engine::ui::RectTransform>().stretch();
+    kit::text(s, over, "Message", "No reborns left in this mission.", 30, {0.5f, 0.5f}, {0, -10}, {640, 120});
+    engine::GameObject& shopSlot = kit::dialogButton(s, death, "btnShop", "SHOP", -150).gameObject();
+    shopSlot.setParent(&over);
+    auto& shop = *shopSlot.getComponent<engine::ui::Button>();
     auto& missions = kit::dialogButton(s, death, "btnMissions", "MISSIONS", 150, false);
     auto& dead = death.gameObject().addComponent<DeadDialog>();
     no.onClick.add(kit::call(dead, &DeadDialog::NO));

@@ -145,7 +145,7 @@ TEST_F(DeathTest, LeavingLoadsTheNextSceneRunningEvenFromTimeScaleZero) {
         // Paused a moment before dying: the pause dialog's drop to 0 is still to come.
         const uint64_t ticket = ModalDialogs::timeScaleDropTicket();
         engine.time().setTimeScale(0.0f);
-        dialog().child(static_cast<size_t>(c.button))->getComponent<ui::Button>()->click();
+        dialog().child(static_cast<size_t>(c.button))->getComponentInChildren<ui::Button>()->click();
         EXPECT_FALSE(ModalDialogs::timeScaleDropStillWanted(ticket));
         frame();
         EXPECT_EQ(engine.scene().index(), c.scene);
