@@ -111,7 +111,7 @@ std::string missionLine(const std::string& json, int mission) {
 }
 
 TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEndThenLosesAMissionOnPurpose) {
-    const fs::path rec = dir / "game.rec", a = dir / "a.json", b = dir / "b.json";
+    const fs::path rec = dir / "game.rec", a = dir / "a.json";
     // A cap far above the game's length: a bot that gets stuck fails here instead of hanging.
     const std::string run = "--frames 150000 --seed 3 ";
     Outcome bot = deadtown(headless("a", run + "--autoplay --record " + rec.string() + " --report " + a.string()));
@@ -157,14 +157,18 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
     }
     EXPECT_GT(spentOnGoods, 0) << "the bot bought nothing";
 
+#if !defined(__SANITIZE_ADDRESS__)
+    // (A sanitized game takes minutes; there the arena's recording stands for this one.)
     // What the bot pressed is all the game needs to play the same game again, to the frame
     // where the bot stopped.
+    const fs::path b = dir / "b.json";
     const int frames = numberAfter(j, "frames");
     ASSERT_GT(frames, 0);
     Outcome replay = deadtown(headless("b", "--seed 3 --frames " + std::to_string(frames) + " --replay " + rec.string() +
                                                 " --report " + b.string()));
     ASSERT_EQ(replay.status, 0) << replay.output;
     EXPECT_EQ(j, slurp(b));
+#endif
 
     // A second run on the same store loses mission 1 on purpose: two reborns, then game over
     // and the way out to the shop; the store keeps the deaths and the stars earned before.
