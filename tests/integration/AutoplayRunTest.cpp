@@ -1,67 +1,24 @@
 // The autoplayer driving the deadtown executable: its flags, its report, and that what it
 // pressed is an ordinary recording.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
+#include "integration/Deadtown.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-Outcome deadtown(const std::string& args) {
-    Outcome r;
-    std::string cmd = std::string(DEADTOWN_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class AutoplayRun : public ::testing::Test {
+class AutoplayRun : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("dt-autoplay-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    AutoplayRun() : ScratchDirTest("dt-autoplay-") {}
     // A headless run with a fresh store of its own.
     std::string headless(const std::string& store, const std::string& extra) {
         return "--headless --data-dir " + (dir / store).string() + " " + extra;
     }
-    fs::path dir;
 };
 
 TEST_F(AutoplayRun, ARecordedRunReplaysWithoutTheBotToTheSameReportAndTheSameSeedPlaysTheSameRun) {
     const fs::path rec = dir / "bot.rec", a = dir / "a.json", b = dir / "b.json", c = dir / "c.json";
     const std::string arena = "--scene 3 --frames 1500 --seed 11 ";
-    Outcome bot = deadtown(headless("a", arena + "--autoplay --record " + rec.string() + " --report " + a.string()));
+    RunResult bot = deadtown(headless("a", arena + "--autoplay --record " + rec.string() + " --report " + a.string()));
     ASSERT_EQ(bot.status, 0) << bot.output;
-    Outcome replay = deadtown(headless("b", arena + "--replay " + rec.string() + " --report " + b.string()));
+    RunResult replay = deadtown(headless("b", arena + "--replay " + rec.string() + " --report " + b.string()));
     ASSERT_EQ(replay.status, 0) << replay.output;
     const std::string ja = slurp(a);
     EXPECT_NE(ja.find("\"run\": {"), std::string::npos) << ja;
@@ -69,7 +26,7 @@ TEST_F(AutoplayRun, ARecordedRunReplaysWithoutTheBotToTheSameReportAndTheSameSee
     // The bot pressed something: the recording is not all empty frames.
     EXPECT_NE(slurp(rec).find(" k="), std::string::npos);
 
-    Outcome again = deadtown(headless("c", arena + "--autoplay --report " + c.string()));
+    RunResult again = deadtown(headless("c", arena + "--autoplay --report " + c.string()));
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(ja, slurp(c));
 }
@@ -86,7 +43,7 @@ TEST_F(AutoplayRun, ItsFlagsGoTogetherOrSaySoByName) {
         {"--headless --autoplay --replay x.rec", "--autoplay and --replay"},
     };
     for (auto& c : cases) {
-        Outcome r = deadtown(c.args);
+        RunResult r = deadtown(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
     }
@@ -114,7 +71,7 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
     const fs::path rec = dir / "game.rec", a = dir / "a.json";
     // A cap far above the game's length: a bot that gets stuck fails here instead of hanging.
     const std::string run = "--frames 150000 --seed 3 ";
-    Outcome bot = deadtown(headless("a", run + "--autoplay --record " + rec.string() + " --report " + a.string()));
+    RunResult bot = deadtown(headless("a", run + "--autoplay --record " + rec.string() + " --report " + a.string()));
     ASSERT_EQ(bot.status, 0) << bot.output;
     EXPECT_NE(bot.output.find("autoplay done"), std::string::npos) << bot.output;
     const std::string j = slurp(a);
@@ -164,7 +121,7 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
     const fs::path b = dir / "b.json";
     const int frames = numberAfter(j, "frames");
     ASSERT_GT(frames, 0);
-    Outcome replay = deadtown(headless("b", "--seed 3 --frames " + std::to_string(frames) + " --replay " + rec.string() +
+    RunResult replay = deadtown(headless("b", "--seed 3 --frames " + std::to_string(frames) + " --replay " + rec.string() +
                                                 " --report " + b.string()));
     ASSERT_EQ(replay.status, 0) << replay.output;
     EXPECT_EQ(j, slurp(b));
@@ -173,7 +130,7 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
     // A second run on the same store loses mission 1 on purpose: two reborns, then game over
     // and the way out to the shop; the store keeps the deaths and the stars earned before.
     const fs::path c = dir / "c.json";
-    Outcome lose = deadtown(headless("a", "--frames 30000 --seed 4 --autoplay --autoplay-gameover 1 --report " + c.string()));
+    RunResult lose = deadtown(headless("a", "--frames 30000 --seed 4 --autoplay --autoplay-gameover 1 --report " + c.string()));
     ASSERT_EQ(lose.status, 0) << lose.output;
     const std::string k = slurp(c);
     EXPECT_NE(k.find("\"scenes\": [0, 1, 2, 3, 2]"), std::string::npos) << k;

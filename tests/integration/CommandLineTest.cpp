@@ -1,57 +1,14 @@
 // The deadtown executable end to end: flags, reports and the preference store on disk.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
+#include "integration/Deadtown.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult deadtown(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(DEADTOWN_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("dt-cli-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    CommandLineTest() : ScratchDirTest("dt-cli-") {}
     std::string headless(const std::string& extra) {
         return "--headless --data-dir " + (dir / "data").string() + " " + extra;
     }
-    fs::path dir;
 };
 
 TEST_F(CommandLineTest, HelpListsTheFlagsAndBadFlagsExitWithStatusTwo) {
