@@ -106,8 +106,13 @@ async function main() {
       await waitFrames(10);
     };
 
-    // A mission opens with what it asks of the player: tap OK, as a player would.
+    // A mission opens with what it asks of the player, a second of game time in: wait for
+    // the dialog (a fast start looks before it is up), then tap OK, as a player would.
+    await page.waitForFunction(() => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
+      .objects.some((o) => o.name === 'btnOK' && o.rect), null, { polling: 100, timeout: 10000 }).catch(() => {});
+    s = await state();
     const ok = find(s, 'btnOK');
+    check(ok && ok.rect, 'the mission opens with its dialog and its OK button');
     if (ok && ok.rect) {
       await tap(ok);
       const closed = await page.waitForFunction(() => !JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
