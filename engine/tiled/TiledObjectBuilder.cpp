@@ -116,30 +116,30 @@ bool checkTiledObjects(const TiledMap& map, const TiledClassRegistry& registry, 
                 continue;
             }
             for (const TiledProperty& p : o.properties.items) {
-                const TiledPropertySpec* spec = nullptr;
+                const TiledPropertyRule* rule = nullptr;
                 for (const auto& s : cls->properties)
-                    if (s.name == p.name) spec = &s;
-                if (!spec) {
+                    if (s.name == p.name) rule = &s;
+                if (!rule) {
                     b.error("has the property \"" + p.name + "\", which a " + o.type + " does not take");
                     continue;
                 }
-                if (spec->type != p.type) {
+                if (rule->type != p.type) {
                     b.error("property \"" + p.name + "\" is of type " + TiledProperty::typeName(p.type) + "; a " +
-                            o.type + " takes it as " + TiledProperty::typeName(spec->type));
+                            o.type + " takes it as " + TiledProperty::typeName(rule->type));
                     continue;
                 }
-                if ((p.type == TiledProperty::Type::Int || p.type == TiledProperty::Type::Float) && p.number < spec->min) {
-                    std::string least = std::to_string(spec->min);
-                    if (p.type == TiledProperty::Type::Int) least = std::to_string(static_cast<long long>(spec->min));
+                if ((p.type == TiledProperty::Type::Int || p.type == TiledProperty::Type::Float) && p.number < rule->min) {
+                    std::string least = std::to_string(rule->min);
+                    if (p.type == TiledProperty::Type::Int) least = std::to_string(static_cast<long long>(rule->min));
                     b.error("property \"" + p.name + "\" must be at least " + least);
                 }
-                if (p.type == TiledProperty::Type::Object && p.integer != 0 && !spec->targetClasses.empty()) {
+                if (p.type == TiledProperty::Type::Object && p.integer != 0 && !rule->targetClasses.empty()) {
                     const TiledObject* target = map.object(static_cast<int>(p.integer));
                     bool fits = false;
-                    for (const auto& c : spec->targetClasses) fits = fits || (target && target->type == c);
+                    for (const auto& c : rule->targetClasses) fits = fits || (target && target->type == c);
                     if (!fits) {
                         std::string names;
-                        for (const auto& c : spec->targetClasses) names += (names.empty() ? "" : " or ") + c;
+                        for (const auto& c : rule->targetClasses) names += (names.empty() ? "" : " or ") + c;
                         b.error("property \"" + p.name + "\" must name a " + names + ", not object " +
                                 std::to_string(p.integer) + (target ? " (" + target->type + ")" : ""));
                     }

@@ -21,7 +21,7 @@ namespace engine {
 // World space: one world unit per map tile, y up; a map pixel (px, py) lies at
 // (px / tileWidth, −py / tileHeight). Rotations turn from Tiled's clockwise to counter-clockwise.
 
-struct TiledPropertySpec {
+struct TiledPropertyRule {
     std::string name;
     TiledProperty::Type type = TiledProperty::Type::String;
     bool required = false;
@@ -33,11 +33,11 @@ class TiledObjectBuild;
 
 struct TiledClass {
     std::string name;                          // the object's class ("type" in Tiled 1.8)
-    std::vector<TiledPropertySpec> properties; // every property it may carry
+    std::vector<TiledPropertyRule> properties; // every property it may carry
     // Makes the object (checked before: `make` reports no authoring errors). It may return
     // nullptr when it makes nothing another object could link to.
     std::function<GameObject*(TiledObjectBuild&)> make;
-    // Checks beyond the specs (a list written in a string); the build has no scene here.
+    // Checks beyond the property rules (a list written in a string); the build has no scene here.
     std::function<void(TiledObjectBuild&)> check = {};
 };
 

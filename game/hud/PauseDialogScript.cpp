@@ -3,7 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/audio/MusicBGList.h"
+#include "game/audio/SettingToggles.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 #include "game/state/SceneIndex.h"
@@ -106,33 +106,18 @@ void PauseDialogScript::hideSettingDialog() {
 
 void PauseDialogScript::updateSettingUI() {
     auto& prefs = engine().prefs();
-    if (btnBG_Music) btnBG_Music->text = prefs.getInt(KEY::BACKGROUND_MUSIC, 0) == 1 ? "ON" : "OFF";
-    if (btnShootEffect) btnShootEffect->text = prefs.getInt(KEY::SHOOT_EFFECT, 0) == 1 ? "ON" : "OFF";
+    if (btnBG_Music) btnBG_Music->text = settings::onOff(prefs, KEY::BACKGROUND_MUSIC);
+    if (btnShootEffect) btnShootEffect->text = settings::onOff(prefs, KEY::SHOOT_EFFECT);
 }
 
 void PauseDialogScript::toggle_BG_MusicSetting() {
     click();
-    auto& prefs = engine().prefs();
-    MusicBGList* music = MusicBGList::instance.get();
-    if (prefs.getInt(KEY::BACKGROUND_MUSIC, 0) == 1) {
-        prefs.setInt(KEY::BACKGROUND_MUSIC, 0);
-        if (music) music->turnOff();
-    } else {
-        prefs.setInt(KEY::BACKGROUND_MUSIC, 1);
-        if (music) music->turnOn();
-    }
+    settings::toggleBackgroundMusic(engine().prefs());
     updateSettingUI();
 }
 
 void PauseDialogScript::toggle_ShootEffectSetting() {
     click();
-    auto& prefs = engine().prefs();
-    if (prefs.getInt(KEY::SHOOT_EFFECT, 0) == 1) {
-        prefs.setInt(KEY::SHOOT_EFFECT, 0);
-        KEY::isShootEffect = false;
-    } else {
-        prefs.setInt(KEY::SHOOT_EFFECT, 1);
-        KEY::isShootEffect = true;
-    }
+    settings::toggleShootEffect(engine().prefs());
     updateSettingUI();
 }
