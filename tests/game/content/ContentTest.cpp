@@ -63,6 +63,24 @@ TEST(ContentTable, GeneratesTheSameBytesEveryTimeInAnyOrder) {
     EXPECT_EQ(hashImage(makeTileset()), hashImage(makeTileset()));
 }
 
+// One hash for each kind of content, item by item in table order. Faster ways of drawing
+// and synthesising must give the very same bytes; a change meant to be seen or heard
+// updates these figures on purpose.
+TEST(ContentTable, ComesOutByteForByteAsBefore) {
+    uint64_t sprites = hashBytes("sprites", 7), sounds = hashBytes("sounds", 6);
+    for (auto& d : spriteTable()) {
+        const uint64_t h = hashImage(d.make());
+        sprites = hashBytes(d.name.data(), d.name.size(), hashBytes(&h, sizeof h, sprites));
+    }
+    for (auto& d : soundTable()) {
+        const uint64_t h = hashClip(d.make());
+        sounds = hashBytes(d.name.data(), d.name.size(), hashBytes(&h, sizeof h, sounds));
+    }
+    EXPECT_EQ(sprites, 0x480e89f171b2c4daull) << std::hex << "sprites now hash to 0x" << sprites;
+    EXPECT_EQ(sounds, 0xbea23b54eee5e8d6ull) << std::hex << "sounds now hash to 0x" << sounds;
+    EXPECT_EQ(hashImage(makeTileset()), 0x2605a895ab4e9e7ull) << std::hex << "the tileset now hashes to 0x" << hashImage(makeTileset());
+}
+
 float alphaAt(const engine::Bitmap& img, int x, int y) { return img.at(x, y)[3] / 255.0f; }
 
 TEST(Sprites, AreWellFormed) {
