@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "engine/audio/AudioSource.h"
 
@@ -24,16 +25,31 @@ uint64_t stepFor(int clipRate, int mixRate) {
 
 Audio::Audio(const AudioOptions& options)
     : sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), maxLatency_(options.maxLatency) {
-    if (options.openDevice) openDevice();
+    if (!options.openDevice) return;
+    pending_ = true;
+#ifndef __EMSCRIPTEN__
+    // A browser answers at once, and a page has no thread to spare.
+    if (options.openInBackground) {
+        try {
+            opener_ = std::thread([this] {
+                opened_ = openDevice(openError_);
+                openDone_.store(true, std::memory_order_release);
+            });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: open it here, as without the option.
+        }
+    }
+#endif
+    opened_ = openDevice(openError_);
+    openDone_.store(true, std::memory_order_release);
+    attachDevice(false);
 }
 
 Audio::~Audio() {
     for (auto* s : sources_) s->audio_ = nullptr;
     sources_.clear();
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    closeDevice();
     uninstall();
 }
 
@@ -48,10 +64,10 @@ void Audio::uninstall() {
     engine_ = nullptr;
 }
 
-void Audio::openDevice() {
+uint32_t Audio::openDevice(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        deviceError_ = std::string("cannot start SDL audio: ") + SDL_GetError();
-        return;
+        error = std::string("cannot start SDL audio: ") + SDL_GetError();
+        return 0;
     }
     SDL_AudioSpec want{};
     want.freq = sampleRate_;
@@ -61,13 +77,35 @@ void Audio::openDevice() {
     want.callback = nullptr;  // queued from the game thread
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts our mono 16-bit stream to whatever the device wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        deviceError_ = std::string("cannot open a sound device: ") + SDL_GetError();
+    const uint32_t device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        error = std::string("cannot open a sound device: ") + SDL_GetError();
+        // Slow where ALSA has no card (its device watcher finishes a sleep first): one more
+        // reason to be on the helper thread.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    return device;
+}
+
+void Audio::attachDevice(bool wait) {
+    if (!pending_) return;
+    if (!openDone_.load(std::memory_order_acquire) && !wait) return;
+    if (opener_.joinable()) opener_.join();
+    pending_ = false;
+    device_ = opened_;
+    deviceError_ = openError_;
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    else SDL_Log("no sound: %s", deviceError_.c_str());  // the game plays on, silent
+}
+
+void Audio::waitForDevice() { attachDevice(true); }
+
+void Audio::closeDevice() {
+    attachDevice(true);
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
 }
 
 int Audio::queuedFrames() const {
@@ -152,6 +190,7 @@ std::vector<float> Audio::renderSeconds(double seconds) {
 
 void Audio::lateFrame() {
     if (!engine_) return;
+    attachDevice(false);
     pendingFrames_ += static_cast<double>(engine_->time().unscaledDeltaTime()) * sampleRate_;
     const int frames = static_cast<int>(pendingFrames_);
     pendingFrames_ -= frames;

@@ -1,6 +1,7 @@
 #include "game/content/ContentTable.h"
 
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,19 @@ struct Tables {
         detail::addSounds(sounds);
         detail::addSongs(sounds);
     }
+};
+
+// Adds the time from its making to its end to a running total.
+class Stopwatch {
+public:
+    explicit Stopwatch(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() { total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 const Tables& tables() {
@@ -103,7 +117,10 @@ engine::Bitmap makeTileset() {
 
 const engine::Bitmap& Library::image(const std::string& name) {
     auto it = images_.find(name);
-    if (it == images_.end()) it = images_.emplace(name, makeSprite(name)).first;
+    if (it == images_.end()) {
+        Stopwatch watch(secondsMaking_);
+        it = images_.emplace(name, makeSprite(name)).first;
+    }
     return it->second;
 }
 
@@ -119,6 +136,7 @@ engine::SpritePtr Library::sprite(const std::string& name) {
 
 const engine::Tileset& Library::tileset() {
     if (!tileset_.texture) {
+        Stopwatch watch(secondsMaking_);
         tileset_.texture = engine::makeTexture(makeTileset(), "tileset", /*smooth=*/false);
         tileset_.tileWidth = kTileSize;
         tileset_.tileHeight = kTileSize;
@@ -128,7 +146,10 @@ const engine::Tileset& Library::tileset() {
 
 engine::AudioClipPtr Library::sound(const std::string& name) {
     auto it = sounds_.find(name);
-    if (it == sounds_.end()) it = sounds_.emplace(name, std::make_shared<engine::AudioClip>(makeSound(name))).first;
+    if (it == sounds_.end()) {
+        Stopwatch watch(secondsMaking_);
+        it = sounds_.emplace(name, std::make_shared<engine::AudioClip>(makeSound(name))).first;
+    }
     return it->second;
 }
 

@@ -74,12 +74,15 @@ public:
     const engine::Tileset& tileset();
     // The one library of the run.
     static Library& shared();
+    // Seconds the callers of this library have spent waiting for items to be made.
+    double secondsMaking() const { return secondsMaking_; }
 
 private:
     std::map<std::string, engine::Bitmap> images_;
     std::map<std::string, engine::SpritePtr> sprites_;
     std::map<std::string, engine::AudioClipPtr> sounds_;
     engine::Tileset tileset_;
+    double secondsMaking_ = 0;
 };
 
 // FNV-1a hash of bytes, to show that generated content is the same every run.
