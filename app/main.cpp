@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     InputBindings::declare(engine->get<engine::Input>());
     std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
+    // Only a window is heard: headless, the songs are never made.
+    content::Library::shared().makeSongsInBackground(!cl.headless);
     const double contentBefore = content::Library::shared().secondsMaking();
     engine->loadSceneNow(startScene);
     timings.mark("first scene built");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <system_error>
 
@@ -130,14 +131,17 @@ void Audio::advance(int frames, float* out) {
     for (AudioSource* s : sources_) {
         if (!s->playing_ || s->isHeld()) continue;
         const AudioClip* clip = s->clip_.get();
-        if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
+        if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) {
             s->playing_ = false;
             s->position_ = 0;
             continue;
         }
-        const uint64_t len = static_cast<uint64_t>(clip->samples.size()) << 32;
+        const uint64_t len = static_cast<uint64_t>(clip->frames()) << 32;
         const uint64_t step = stepFor(clip->sampleRate, sampleRate_);
-        if (!out) {
+        // A clip still being made is counted through like one that is not heard.
+        const std::vector<int16_t>* pcm = out ? clip->samplesIfReady() : nullptr;
+        assert(!pcm || pcm->size() == clip->frames());
+        if (!pcm || pcm->size() != clip->frames()) {
             const uint64_t pos = s->position_ + static_cast<uint64_t>(frames) * step;
             if (pos < len) {
                 s->position_ = pos;
@@ -150,16 +154,16 @@ void Audio::advance(int frames, float* out) {
             continue;
         }
         const float gain = s->volume_ / 32768.0f;
-        const int16_t* pcm = clip->samples.data();
-        const size_t n = clip->samples.size();
+        const int16_t* data = pcm->data();
+        const size_t n = pcm->size();
         uint64_t pos = s->position_;
         for (int i = 0; i < frames; ++i) {
             const size_t idx = static_cast<size_t>(pos >> 32);
             const uint32_t frac = static_cast<uint32_t>(pos);
-            float v = pcm[idx];
+            float v = data[idx];
             if (frac != 0) {
                 const size_t next = idx + 1 < n ? idx + 1 : (s->loop ? 0 : idx);
-                v += (static_cast<float>(pcm[next]) - v) * (static_cast<float>(frac) / 4294967296.0f);
+                v += (static_cast<float>(data[next]) - v) * (static_cast<float>(frac) / 4294967296.0f);
             }
             out[i] += v * gain;
             pos += step;

@@ -2,6 +2,13 @@
 
 #include <cassert>
 #include <chrono>
+#include <future>
+#include <system_error>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 
@@ -144,11 +151,59 @@ const engine::Tileset& Library::tileset() {
     return tileset_;
 }
 
+namespace {
+
+// The samples of a sound made later, as promised: as long as the table says.
+std::vector<int16_t> makeSamples(const std::string& name, size_t frames) {
+    engine::AudioClip c = makeSound(name);
+    assert(c.sampleRate == engine::AudioClip::kDefaultSampleRate && c.samples.size() == frames);
+    (void)frames;
+    return std::move(c.samples);
+}
+
+// A helper thread gives way to the game's own (the first frames are drawn meanwhile).
+void yieldToTheGame() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+
+std::shared_future<std::vector<int16_t>> makeLater(const std::string& name, size_t frames, bool inBackground) {
+#ifndef __EMSCRIPTEN__
+    // A page has no threads to spare: there it is always made when first heard.
+    if (inBackground) {
+        try {
+            return std::async(std::launch::async, [name, frames] {
+                       yieldToTheGame();
+                       return makeSamples(name, frames);
+                   })
+                .share();
+        } catch (const std::system_error&) {
+            // No thread to be had: made when first heard instead.
+        }
+    }
+#else
+    (void)inBackground;
+#endif
+    return std::async(std::launch::deferred, [name, frames] { return makeSamples(name, frames); }).share();
+}
+
+}  // namespace
+
 engine::AudioClipPtr Library::sound(const std::string& name) {
     auto it = sounds_.find(name);
     if (it == sounds_.end()) {
         Stopwatch watch(secondsMaking_);
-        it = sounds_.emplace(name, std::make_shared<engine::AudioClip>(makeSound(name))).first;
+        const SoundDef* d = findSound(name);
+        if (d && d->frames > 0) {
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = name;
+            clip->laterFrames = d->frames;
+            clip->later = makeLater(name, d->frames, songsInBackground_);
+            it = sounds_.emplace(name, std::move(clip)).first;
+        } else {
+            it = sounds_.emplace(name, std::make_shared<engine::AudioClip>(makeSound(name))).first;
+        }
     }
     return it->second;
 }

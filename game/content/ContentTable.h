@@ -33,6 +33,9 @@ struct SoundDef {
     std::string use;
     std::function<engine::AudioClip()> make;
     bool song = false;             // a song loops without a seam; effects start and end silent
+    // Its length in frames when that is known without making it (a song is its loop), so the
+    // library can hand out the clip at once and make the samples later; 0 when only making tells.
+    size_t frames = 0;
 };
 
 // Every sprite, sound and song in one place, in a fixed order.
@@ -68,8 +71,13 @@ public:
     const engine::Bitmap& image(const std::string& name);
     // A sprite ready to draw: its texture, centred pivot, kPixelsPerUnit.
     engine::SpritePtr sprite(const std::string& name);
-    // A clip ready for an AudioSource.
+    // A clip ready for an AudioSource. A sound whose length is known (a song, seconds of
+    // music that take a while to make) is handed out at once and made later: on helper
+    // threads when makeSongsInBackground is on, or else when it is first heard (a run that
+    // is never heard, headless, never makes it).
     engine::AudioClipPtr sound(const std::string& name);
+    // Songs asked for from now on start being made at once, each on a helper thread.
+    void makeSongsInBackground(bool on) { songsInBackground_ = on; }
     // The level tileset for a TileMap (cells of kTileSize, unfiltered so cells do not bleed).
     const engine::Tileset& tileset();
     // The one library of the run.
@@ -83,6 +91,7 @@ private:
     std::map<std::string, engine::AudioClipPtr> sounds_;
     engine::Tileset tileset_;
     double secondsMaking_ = 0;
+    bool songsInBackground_ = false;
 };
 
 // FNV-1a hash of bytes, to show that generated content is the same every run.

@@ -1,6 +1,7 @@
 #include "game/content/Painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace content {
@@ -8,6 +9,26 @@ namespace content {
 namespace {
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 float smooth(float t) { return t * t * (3 - 2 * t); }
+
+// The length of (x, y) as glibc's hypotf works it out (squares summed in double, one square
+// root), to the last bit, without a call for every pixel.
+inline float length(float x, float y) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
+
+// std::lround for a channel value (0 to 255), without the call: the fraction x - trunc(x)
+// is exact in float, so the halfway test is too.
+inline uint8_t roundChannel(float x) {
+    const int i = static_cast<int>(x);
+    return static_cast<uint8_t>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
+}
+
+// Channel bytes as the 0-to-1 values they stand for (the same division, done once).
+constexpr std::array<float, 256> kUnit = [] {
+    std::array<float, 256> v{};
+    for (int i = 0; i < 256; ++i) v[static_cast<size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return v;
+}();
 }  // namespace
 
 Ink hex(uint32_t rgb, float alpha) {
@@ -23,13 +44,13 @@ Ink shade(Ink c, float f) {
 Ink withAlpha(Ink c, float a) { return {c.r, c.g, c.b, a}; }
 
 Paint radial(float cx, float cy, float r, Ink inner, Ink outer) {
-    return [=](float x, float y) { return mix(inner, outer, std::min(1.0f, std::hypot(x - cx, y - cy) / r)); };
+    return [=](float x, float y) { return mix(inner, outer, std::min(1.0f, length(x - cx, y - cy) / r)); };
 }
 
 namespace shape {
 
 Sdf circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+    return [=](float x, float y) { return length(x - cx, y - cy) - r; };
 }
 
 Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
@@ -38,9 +59,9 @@ Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
         const float dx = x - cx, dy = y - cy;
         const float u = dx * c + dy * s, v = -dx * s + dy * c;
         // Distance scaled by the gradient: close to true distance near the edge.
-        const float k = std::hypot(u / rx, v / ry);
+        const float k = length(u / rx, v / ry);
         if (k < 1e-6f) return -std::min(rx, ry);
-        const float g = std::hypot(u / (rx * rx), v / (ry * ry));
+        const float g = length(u / (rx * rx), v / (ry * ry));
         return (k - 1) * k / std::max(g, 1e-6f);
     };
 }
@@ -51,7 +72,7 @@ Sdf box(float cx, float cy, float hw, float hh, float radius, float angleDeg) {
         const float dx = x - cx, dy = y - cy;
         const float u = std::fabs(dx * c + dy * s) - (hw - radius);
         const float v = std::fabs(-dx * s + dy * c) - (hh - radius);
-        const float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f));
+        const float outside = length(std::max(u, 0.0f), std::max(v, 0.0f));
         return outside + std::min(std::max(u, v), 0.0f) - radius;
     };
 }
@@ -61,7 +82,7 @@ Sdf capsule(float x0, float y0, float x1, float y1, float r) {
         const float px = x - x0, py = y - y0, bx = x1 - x0, by = y1 - y0;
         const float len2 = bx * bx + by * by;
         const float h = len2 > 0 ? clamp01((px * bx + py * by) / len2) : 0.0f;
-        return std::hypot(px - bx * h, py - by * h) - r;
+        return length(px - bx * h, py - by * h) - r;
     };
 }
 
@@ -75,7 +96,7 @@ Sdf polygon(std::vector<float> xy) {
             const float ex = xj - xi, ey = yj - yi, wx = x - xi, wy = y - yi;
             const float len2 = ex * ex + ey * ey;
             const float h = len2 > 0 ? clamp01((wx * ex + wy * ey) / len2) : 0.0f;
-            d = std::min(d, std::hypot(wx - ex * h, wy - ey * h));
+            d = std::min(d, length(wx - ex * h, wy - ey * h));
             if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi)) inside = !inside;
         }
         return inside ? -d : d;
@@ -83,7 +104,7 @@ Sdf polygon(std::vector<float> xy) {
 }
 
 Sdf ring(float cx, float cy, float r, float halfWidth) {
-    return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth; };
+    return [=](float x, float y) { return std::fabs(length(x - cx, y - cy) - r) - halfWidth; };
 }
 
 Sdf star(float cx, float cy, float outer, float inner, int points) {
@@ -105,8 +126,8 @@ Sdf arc(float cx, float cy, float r, float halfWidth, float a0, float a1) {
     return [=](float x, float y) {
         float a = std::atan2(y - cy, x - cx) - mid;
         a = std::remainder(a, 2 * kPi);
-        if (std::fabs(a) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth;
-        return std::min(std::hypot(x - ex0, y - ey0), std::hypot(x - ex1, y - ey1)) - halfWidth;
+        if (std::fabs(a) <= half) return std::fabs(length(x - cx, y - cy) - r) - halfWidth;
+        return std::min(length(x - ex0, y - ey0), length(x - ex1, y - ey1)) - halfWidth;
     };
 }
 
@@ -124,7 +145,7 @@ Sdf blob(float cx, float cy, float r, float amount, uint32_t seed) {
             w += amp[k] * std::sin((k + 2) * a + phase[k]);
             norm += amp[k];
         }
-        return std::hypot(x - cx, y - cy) - r * (1 + amount * w / norm);
+        return length(x - cx, y - cy) - r * (1 + amount * w / norm);
     };
 }
 
@@ -175,17 +196,17 @@ void Painter::blendPixel(int x, int y, Ink c, float coverage) {
     const float sa = clamp01(c.a * coverage);
     if (sa <= 0) return;
     uint8_t* p = image_.at(x, y);
-    const float da = p[3] / 255.0f;
+    const float da = kUnit[p[3]];
     const float oa = sa + da * (1 - sa);
     auto ch = [&](int i, float sc) {
-        const float dc = p[i] / 255.0f;
+        const float dc = kUnit[p[i]];
         const float oc = (sc * sa + dc * da * (1 - sa)) / oa;
-        p[i] = static_cast<uint8_t>(std::lround(clamp01(oc) * 255));
+        p[i] = roundChannel(clamp01(oc) * 255);
     };
     ch(0, c.r);
     ch(1, c.g);
     ch(2, c.b);
-    p[3] = static_cast<uint8_t>(std::lround(clamp01(oa) * 255));
+    p[3] = roundChannel(clamp01(oa) * 255);
 }
 
 void Painter::fill(const Sdf& sdf, Ink c) {
@@ -248,19 +269,34 @@ void composeOver(engine::Bitmap& img, const std::vector<float>& under, Ink c) {
 
 void Painter::outline(Ink c, float width) {
     const int w = image_.width, h = image_.height, r = static_cast<int>(std::ceil(width)) + 1;
+    // Each neighbour's weight depends only on its offset: worked out once, strongest first,
+    // leaving out those too far to count. A neighbour can give at most its weight (alpha is
+    // at most 1), so once the best so far reaches the next weight the rest cannot beat it.
+    struct Tap {
+        int dx, dy;
+        float falloff;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const float falloff = clamp01(width + 0.5f - length(static_cast<float>(dx), static_cast<float>(dy)));
+            if (falloff > 0) taps.push_back({dx, dy, falloff});
+        }
+    std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.falloff > b.falloff; });
+    std::vector<float> alpha(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = kUnit[image_.pixels[i * 4 + 3]];
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float best = 0;
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                    const float sa = image_.at(sx, sy)[3] / 255.0f;
-                    if (sa <= best) continue;
-                    const float falloff = clamp01(width + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)));
-                    best = std::max(best, sa * falloff);
-                }
+            for (const Tap& t : taps) {
+                if (best >= t.falloff) break;
+                const int sx = x + t.dx, sy = y + t.dy;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                const float sa = alpha[static_cast<size_t>(sy) * w + sx];
+                if (sa <= best) continue;
+                best = std::max(best, sa * t.falloff);
+            }
             a[static_cast<size_t>(y) * w + x] = best;
         }
     composeOver(image_, a, c);

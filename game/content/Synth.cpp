@@ -133,8 +133,10 @@ engine::AudioClip finishEffect(std::vector<float> s, float peak) {
     return toClip(s, peak);
 }
 
+size_t loopFrames(float loopSeconds) { return static_cast<size_t>(loopSeconds * Synth::kRate); }
+
 engine::AudioClip finishLoop(std::vector<float> s, float loopSeconds, float peak) {
-    const size_t n = static_cast<size_t>(loopSeconds * Synth::kRate);
+    const size_t n = loopFrames(loopSeconds);
     for (size_t i = n; i < s.size(); ++i) s[i % n] += s[i];
     s.resize(n);
     return toClip(s, peak);

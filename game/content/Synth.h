@@ -61,5 +61,7 @@ engine::AudioClip finishEffect(std::vector<float> samples, float peak = 0.8f);
 // A finished loop: the part past `loopSeconds` (the tails of the last notes) is folded onto
 // the start, so the end runs into the beginning without a seam.
 engine::AudioClip finishLoop(std::vector<float> samples, float loopSeconds, float peak = 0.7f);
+// The length in frames of the loop finishLoop makes.
+size_t loopFrames(float loopSeconds);
 
 }  // namespace content

@@ -219,4 +219,23 @@ TEST(Library, MakesEachItemOnceAndSharesIt) {
     EXPECT_EQ(lib.tileset().tileCount(), static_cast<int>(tileTable().size() + kTilesetColumns - 1) / kTilesetColumns * kTilesetColumns);
 }
 
+// Songs are handed out before they are made: the clip's length is the song's, and the
+// samples that arrive (made on helper threads, or when first heard) are the song itself.
+TEST(Library, HandsOutSongsAtOnceAndMakesTheSameSamplesLater) {
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "on helper threads" : "when first heard");
+        Library lib;
+        lib.makeSongsInBackground(background);
+        for (const std::string& name : songNames()) {
+            engine::AudioClipPtr clip = lib.sound(name);
+            const engine::AudioClip made = makeSound(name);
+            EXPECT_EQ(clip->frames(), made.samples.size()) << name;
+            EXPECT_EQ(clip->sampleRate, made.sampleRate) << name;
+            EXPECT_EQ(clip->name, name);
+            EXPECT_TRUE(clip->waitForSamples() == made.samples) << name;
+            ASSERT_NE(clip->samplesIfReady(), nullptr) << name;
+        }
+    }
+}
+
 }  // namespace
