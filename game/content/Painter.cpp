@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace content {
 
@@ -189,13 +194,24 @@ uint64_t Rng::next() {
 }
 float Rng::uniform() { return static_cast<float>(next() >> 40) / 16777216.0f; }
 
-Painter::Painter(int width, int height) : image_(width, height) {}
+Painter::Painter(int width, int height) : image_(width, height), rowEnd_(height) {}
+
+Painter::Painter(int width, int height, int rowBegin, int rowEnd)
+    : image_(width, height), rowBegin_(std::clamp(rowBegin, 0, height)), rowEnd_(std::clamp(rowEnd, rowBegin_, height)) {}
 
 void Painter::blendPixel(int x, int y, Ink c, float coverage) {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+    if (x < 0 || y < rowBegin_ || x >= image_.width || y >= rowEnd_) return;
     const float sa = clamp01(c.a * coverage);
     if (sa <= 0) return;
     uint8_t* p = image_.at(x, y);
+    if (sa == 1.0f) {
+        // Opaque over anything: the general sum below comes to the colour itself, exactly.
+        p[0] = roundChannel(clamp01(c.r) * 255);
+        p[1] = roundChannel(clamp01(c.g) * 255);
+        p[2] = roundChannel(clamp01(c.b) * 255);
+        p[3] = 255;
+        return;
+    }
     const float da = kUnit[p[3]];
     const float oa = sa + da * (1 - sa);
     auto ch = [&](int i, float sc) {
@@ -219,21 +235,35 @@ void Painter::fill(const Sdf& sdf, const Paint& paint) {
     // only approximate, like ellipses and blobs).
     constexpr int kBlock = 8;
     constexpr float kSkip = kBlock * 1.5f + 2.0f;
-    for (int by = 0; by < image_.height; by += kBlock)
-        for (int bx = 0; bx < image_.width; bx += kBlock) {
-            if (sdf(bx + kBlock / 2.0f, by + kBlock / 2.0f) > kSkip) continue;
-            const int ey = std::min(by + kBlock, image_.height), ex = std::min(bx + kBlock, image_.width);
-            for (int y = by; y < ey; ++y)
-                for (int x = bx; x < ex; ++x) {
-                    const float px = x + 0.5f, py = y + 0.5f;
-                    const float cov = clamp01(0.5f - sdf(px, py));
-                    if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+    // Blocks of 4 x 4 blocks are ruled out first, by the same reasoning: no centre of a block
+    // inside is more than 17 pixels from theirs, and the margin allows the approximate
+    // distances to be off by half. Only blocks every inner test would rule out go, so the
+    // pixels drawn are the same; the shapes that cover a few blocks of a large picture no
+    // longer pay for a test at every block of it.
+    constexpr int kGroup = 4 * kBlock;
+    constexpr float kGroupSkip = kSkip + 2.0f * 17.0f;
+    for (int gy = rowBegin_ / kGroup * kGroup; gy < rowEnd_; gy += kGroup)
+        for (int gx = 0; gx < image_.width; gx += kGroup) {
+            if (sdf(gx + kGroup / 2.0f, gy + kGroup / 2.0f) > kGroupSkip) continue;
+            const int gey = std::min(gy + kGroup, image_.height), gex = std::min(gx + kGroup, image_.width);
+            for (int by = gy; by < gey; by += kBlock) {
+                if (by + kBlock <= rowBegin_ || by >= rowEnd_) continue;
+                for (int bx = gx; bx < gex; bx += kBlock) {
+                    if (sdf(bx + kBlock / 2.0f, by + kBlock / 2.0f) > kSkip) continue;
+                    const int ey = std::min({by + kBlock, image_.height, rowEnd_}), ex = std::min(bx + kBlock, image_.width);
+                    for (int y = std::max(by, rowBegin_); y < ey; ++y)
+                        for (int x = bx; x < ex; ++x) {
+                            const float px = x + 0.5f, py = y + 0.5f;
+                            const float cov = clamp01(0.5f - sdf(px, py));
+                            if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+                        }
                 }
+            }
         }
 }
 
 void Painter::paintOver(const Sdf& sdf, Ink c) {
-    for (int y = 0; y < image_.height; ++y)
+    for (int y = rowBegin_; y < rowEnd_; ++y)
         for (int x = 0; x < image_.width; ++x) {
             uint8_t* p = image_.at(x, y);
             if (p[3] == 0) continue;
@@ -268,6 +298,7 @@ void composeOver(engine::Bitmap& img, const std::vector<float>& under, Ink c) {
 }  // namespace
 
 void Painter::outline(Ink c, float width) {
+    assert(wholePicture());
     const int w = image_.width, h = image_.height, r = static_cast<int>(std::ceil(width)) + 1;
     // Each neighbour's weight depends only on its offset: worked out once, strongest first,
     // leaving out those too far to count. A neighbour can give at most its weight (alpha is
@@ -303,6 +334,7 @@ void Painter::outline(Ink c, float width) {
 }
 
 void Painter::shadow(float dx, float dy, float blur, float opacity) {
+    assert(wholePicture());
     const int w = image_.width, h = image_.height;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), t(a.size());
     for (int y = 0; y < h; ++y)
@@ -327,6 +359,40 @@ void Painter::shadow(float dx, float dy, float blur, float opacity) {
             }
     }
     composeOver(image_, a, Ink{0.02f, 0.02f, 0.04f, 1});
+}
+
+engine::Bitmap inBands(int width, int height, const std::function<void(Painter&)>& draw, int bands) {
+    // Bands follow the fill's groups of 32 rows, so no band tests another's blocks; four
+    // are as many as pay for their threads.
+    const int groups = std::max(1, (height + 31) / 32);
+    if (bands <= 0) {
+        bands = 1;
+#ifndef __EMSCRIPTEN__
+        bands = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#endif
+    }
+    bands = std::min(bands, groups);
+    auto rowOf = [&](int band) { return std::min(height, groups * band / bands * 32); };
+    auto drawBand = [&](int band) {
+        Painter p(width, height, rowOf(band), rowOf(band + 1));
+        draw(p);
+        return p.take();
+    };
+    std::vector<std::future<engine::Bitmap>> others;
+    for (int band = 1; band < bands; ++band) {
+        try {
+            others.push_back(std::async(std::launch::async, drawBand, band));
+        } catch (const std::system_error&) {
+            others.push_back(std::async(std::launch::deferred, drawBand, band));  // drawn here, after
+        }
+    }
+    engine::Bitmap whole = drawBand(0);
+    for (int band = 1; band < bands; ++band) {
+        const engine::Bitmap part = others[static_cast<size_t>(band - 1)].get();
+        const size_t from = static_cast<size_t>(rowOf(band)) * width * 4, to = static_cast<size_t>(rowOf(band + 1)) * width * 4;
+        std::memcpy(whole.pixels.data() + from, part.pixels.data() + from, to - from);
+    }
+    return whole;
 }
 
 }  // namespace content
