@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@ class MapRun {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    // Loads `path` as mission `mission` (1 to 4, or 0 for a map of no mission). Prints why and
-    // returns false when the map cannot be read or built.
-    bool load(const std::string& path, int mission, uint64_t seed, SDL_Renderer* sdl = nullptr) {
+    // Loads `path` as mission `mission` (1 to 4, or 0 for a map of no mission); `extra` then
+    // adds to the scene what the bench needs beyond the map. Prints why and returns false
+    // when the map cannot be read or built.
+    bool load(const std::string& path, int mission, uint64_t seed, SDL_Renderer* sdl = nullptr,
+              const std::function<void(engine::Scene&)>& extra = {}) {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
         std::string error;
@@ -58,6 +61,7 @@ public:
             KEY::currentMission = mission;
             scaffold_ = MissionScaffold::build(s);
             built = LevelLoader::build(s, *map, errors);
+            if (built && extra) extra(s);
         });
         engine_.loadSceneNow(3);
         for (auto& e : errors) std::fprintf(stderr, "bench: %s: %s\n", path.c_str(), e.c_str());
