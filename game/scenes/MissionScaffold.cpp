@@ -6,6 +6,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/content/ContentTable.h"
 #include "game/missions/QuestDialog.h"
+#include "game/player/CameraBounds.h"
 #include "game/player/CameraController.h"
 #include "game/player/Gun.h"
 #include "game/scenes/DialogFrame.h"
@@ -46,9 +47,13 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     cameraObject.setTag(engine::Camera::kMainTag);
     auto& rig = cameraObject.addComponent<engine::VirtualCamera>();
     rig.follow = player;
+    // The map sets the bounds when it is built; before the camera, which reads them.
+    auto& bounds = cameraObject.addComponent<CameraBounds>();
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.orthographicSize = 5.5f;
     camera.virtualCamera = rig;
+    bounds.rig = rig;
+    bounds.camera = camera;
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
 
