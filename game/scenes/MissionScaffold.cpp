@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/content/ContentTable.h"
+#include "game/hud/HudLayout.h"
 #include "game/missions/QuestDialog.h"
 #include "game/player/CameraBounds.h"
 #include "game/player/CameraController.h"
@@ -63,6 +64,7 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     engine::GameObject& questPanel =
         kit::image(s, *hud.canvas, "QuestPanel", "ui_panel", {0.5f, 0}, {0, 20}, {520, 56}, {1, 1, 1, 0.85f});
     kit::text(s, questPanel, "txtQuest", "", 26, {0.5f, 0.5f}, {0, 0}, {500, 50});
+    hud.layout->questPanel = *questPanel.getComponent<engine::ui::RectTransform>();
     out.questDialog = &buildQuestDialog(s, *hud.dialogs);
     return out;
 }
