@@ -15,6 +15,7 @@
 #include "game/hud/EXPScript.h"
 #include "game/hud/FPSDisplay.h"
 #include "game/hud/HealthScript.h"
+#include "game/hud/HudLayout.h"
 #include "game/hud/NotificationScript.h"
 #include "game/hud/OnScreenControls.h"
 #include "game/player/Gun.h"
@@ -230,6 +231,13 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     hud.deadDialog = &dead;
 
     s.createObject("FrameTime").addComponent<FPSDisplay>();
+
+    auto& layout = canvas.addComponent<HudLayout>();
+    layout.canvas = *canvas.getComponent<engine::ui::Canvas>();
+    layout.notification = *note.getComponent<engine::ui::RectTransform>();
+    layout.ammoPanel = *ammo.getComponent<engine::ui::RectTransform>();
+    layout.helpLine = keys.helpLine;
+    hud.layout = &layout;
 
     // The pause button takes the corner; the whole HUD stops taking input while paused.
     addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());
