@@ -35,6 +35,7 @@ Audio::Audio(const AudioOptions& options)
             opener_ = std::thread([this] {
                 opened_ = openDevice(openError_);
                 openDone_.store(true, std::memory_order_release);
+                SDL_TLSCleanup();  // SDL keeps its error text per thread; this one ends here
             });
             return;
         } catch (const std::system_error&) {

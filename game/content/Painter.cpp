@@ -94,16 +94,20 @@ Sdf capsule(float x0, float y0, float x1, float y1, float r) {
 Sdf polygon(std::vector<float> xy) {
     return [xy = std::move(xy)](float x, float y) {
         const size_t n = xy.size() / 2;
-        float d = 1e9f;
+        // The nearest edge by its squared length, and one square root for it: both roundings
+        // of length() only ever keep order, so this is the least of the lengths, exactly.
+        double d2 = 1e18;
         bool inside = false;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
             const float ex = xj - xi, ey = yj - yi, wx = x - xi, wy = y - yi;
             const float len2 = ex * ex + ey * ey;
             const float h = len2 > 0 ? clamp01((wx * ex + wy * ey) / len2) : 0.0f;
-            d = std::min(d, length(wx - ex * h, wy - ey * h));
+            const float qx = wx - ex * h, qy = wy - ey * h;
+            d2 = std::min(d2, static_cast<double>(qx) * qx + static_cast<double>(qy) * qy);
             if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi)) inside = !inside;
         }
+        const float d = std::min(1e9f, static_cast<float>(std::sqrt(d2)));
         return inside ? -d : d;
     };
 }
@@ -226,10 +230,13 @@ void Painter::blendPixel(int x, int y, Ink c, float coverage) {
 }
 
 void Painter::fill(const Sdf& sdf, Ink c) {
-    fill(sdf, [c](float, float) { return c; });
+    fillWith(sdf, [c](float, float) { return c; });
 }
 
-void Painter::fill(const Sdf& sdf, const Paint& paint) {
+void Painter::fill(const Sdf& sdf, const Paint& paint) { fillWith(sdf, paint); }
+
+template <class PaintFn>
+void Painter::fillWith(const Sdf& sdf, const PaintFn& paint) {
     // Shapes are distance bounds, so one test at the centre of a block rules the whole block
     // out when the shape is far from it (with a wide margin for the shapes whose distance is
     // only approximate, like ellipses and blobs).
@@ -250,6 +257,8 @@ void Painter::fill(const Sdf& sdf, const Paint& paint) {
                 if (by + kBlock <= rowBegin_ || by >= rowEnd_) continue;
                 for (int bx = gx; bx < gex; bx += kBlock) {
                     if (sdf(bx + kBlock / 2.0f, by + kBlock / 2.0f) > kSkip) continue;
+                    // (Inside, the approximate distances are no bound: a long thin ellipse
+                    // reads as deep far from its edge. Every pixel is tested.)
                     const int ey = std::min({by + kBlock, image_.height, rowEnd_}), ex = std::min(bx + kBlock, image_.width);
                     for (int y = std::max(by, rowBegin_); y < ey; ++y)
                         for (int x = bx; x < ex; ++x) {

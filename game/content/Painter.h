@@ -99,6 +99,8 @@ public:
 
 private:
     bool wholePicture() const { return rowBegin_ == 0 && rowEnd_ == image_.height; }
+    template <class PaintFn>
+    void fillWith(const Sdf& sdf, const PaintFn& paint);
 
     engine::Bitmap image_;
     int rowBegin_ = 0, rowEnd_ = 0;
