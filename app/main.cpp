@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A window's first screen waits for its pictures only as long as the window takes to
+    // open: they are made meanwhile, on helper threads. (Headless there is nothing to wait
+    // for, and tests run many at once: each picture is made when first asked for.)
+    if (!cl.headless) content::Library::shared().prepare(content::interfaceArt());
+
     // A write past `ulimit -f` then fails as a write, which every output reports, instead
     // of killing the game without a word.
     std::signal(SIGXFSZ, SIG_IGN);

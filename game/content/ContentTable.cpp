@@ -1,5 +1,6 @@
 #include "game/content/ContentTable.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <future>
@@ -86,6 +87,18 @@ std::vector<std::string> songNames() {
     return out;
 }
 
+std::vector<std::string> interfaceArt() {
+    std::vector<std::string> out;
+    for (auto& d : spriteTable())
+        for (const char* prefix : {"menu_", "ui_", "icon_"})
+            if (d.name.rfind(prefix, 0) == 0) out.push_back(d.name);
+    // The backdrop fills the title screen: the longest to make goes first.
+    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return (a == "menu_backdrop") > (b == "menu_backdrop");
+    });
+    return out;
+}
+
 engine::Bitmap makeSprite(const std::string& name) {
     const SpriteDef* d = findSprite(name);
     if (!d) {
@@ -122,11 +135,55 @@ engine::Bitmap makeTileset() {
     return sheet.take();
 }
 
+// The tables are made before the library, so they outlive it and the helpers it waits for.
+Library::Library() { (void)tables(); }
+
+Library::~Library() {
+    for (std::thread& t : helpers_) t.join();
+}
+
+void Library::prepare(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::promise<engine::Bitmap>>> work;
+    for (const std::string& name : names) {
+        if (images_.count(name) || early_.count(name) || !findSprite(name)) continue;
+        work.emplace_back(name, std::promise<engine::Bitmap>());
+        early_.emplace(name, work.back().second.get_future());
+    }
+    if (work.empty()) return;
+    // A few helpers share the list, in its order: what is asked for first is ready first.
+    size_t count = 1;
+#ifndef __EMSCRIPTEN__
+    count = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 3);
+#endif
+    count = std::min(count, work.size());
+    std::vector<std::vector<std::pair<std::string, std::promise<engine::Bitmap>>>> shares(count);
+    for (size_t i = 0; i < work.size(); ++i) shares[i % count].push_back(std::move(work[i]));
+    for (auto& share : shares) {
+        auto job = [share = std::make_shared<decltype(work)>(std::move(share))] {
+            for (auto& [name, done] : *share) done.set_value(makeSprite(name));
+        };
+#ifndef __EMSCRIPTEN__
+        try {
+            helpers_.emplace_back(std::move(job));
+            continue;
+        } catch (const std::system_error&) {
+            // No thread to be had: made here and now.
+        }
+#endif
+        job();
+    }
+}
+
 const engine::Bitmap& Library::image(const std::string& name) {
     auto it = images_.find(name);
     if (it == images_.end()) {
         Stopwatch watch(secondsMaking_);
-        it = images_.emplace(name, makeSprite(name)).first;
+        if (auto early = early_.find(name); early != early_.end()) {
+            it = images_.emplace(name, early->second.get()).first;
+            early_.erase(early);
+        } else {
+            it = images_.emplace(name, makeSprite(name)).first;
+        }
     }
     return it->second;
 }

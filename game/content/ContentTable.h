@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -49,6 +51,9 @@ const SoundDef* findSound(const std::string& name);
 std::vector<std::string> animationFrames(const std::string& prefix);
 // The songs, in table order (for the music list).
 std::vector<std::string> songNames();
+// The interface's pictures (the menus' art, buttons, panels, icons): every screen shows some
+// of them. The largest comes first.
+std::vector<std::string> interfaceArt();
 
 // Generates one item; an unknown name is a fault in the caller and asserts.
 engine::Bitmap makeSprite(const std::string& name);
@@ -67,6 +72,17 @@ engine::Bitmap makeTileset();
 // Generates on first use and keeps the result, so each item is made once per run.
 class Library final {
 public:
+    Library();
+    // Waits for the pictures still being made on helper threads.
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // Starts making these pictures on helper threads, for a scene that is about to be built
+    // (while the window opens, say): image() and sprite() then take them from there, waiting
+    // for one that is not done yet. Names already made or on their way are left alone, and
+    // names not in the table too (image() reports those).
+    void prepare(const std::vector<std::string>& names);
     // The pixels of a sprite.
     const engine::Bitmap& image(const std::string& name);
     // A sprite ready to draw: its texture, centred pivot, kPixelsPerUnit.
@@ -87,6 +103,8 @@ public:
 
 private:
     std::map<std::string, engine::Bitmap> images_;
+    std::map<std::string, std::future<engine::Bitmap>> early_;  // asked for by prepare()
+    std::vector<std::thread> helpers_;
     std::map<std::string, engine::SpritePtr> sprites_;
     std::map<std::string, engine::AudioClipPtr> sounds_;
     engine::Tileset tileset_;

@@ -238,4 +238,25 @@ TEST(Library, HandsOutSongsAtOnceAndMakesTheSameSamplesLater) {
     }
 }
 
+// Pictures made ahead on helper threads are the pictures made on demand; a library that goes
+// before its helpers are done waits for them.
+TEST(Library, PicturesPreparedAheadAreThePicturesMadeOnDemand) {
+    const std::vector<std::string> art = interfaceArt();
+    ASSERT_FALSE(art.empty());
+    EXPECT_EQ(art.front(), "menu_backdrop");
+    for (const std::string& name : art)
+        EXPECT_TRUE(name.rfind("ui_", 0) == 0 || name.rfind("icon_", 0) == 0 || name.rfind("menu_", 0) == 0) << name;
+    {
+        Library lib;
+        lib.prepare({"crate", "no_such_picture", "icon_coin", "crate"});
+        lib.prepare(art);  // again, with some already on their way
+        EXPECT_EQ(hashImage(lib.image("icon_coin")), hashImage(makeSprite("icon_coin")));
+        EXPECT_EQ(hashImage(lib.image("crate")), hashImage(makeSprite("crate")));
+        EXPECT_EQ(hashImage(lib.image("menu_backdrop")), hashImage(makeSprite("menu_backdrop")));
+        EXPECT_EQ(&lib.image("crate"), &lib.image("crate"));
+    }
+    Library leftBehind;
+    leftBehind.prepare(art);
+}
+
 }  // namespace
