@@ -15,6 +15,7 @@
 
 #include "game/content/Painter.h"
 #include "game/content/Generators.h"
+#include "game/content/Synth.h"
 
 namespace content {
 
@@ -139,6 +140,7 @@ engine::Bitmap makeTileset() {
 Library::Library() { (void)tables(); }
 
 Library::~Library() {
+    stopSongs_->store(true);
     for (std::thread& t : helpers_) t.join();
 }
 
@@ -225,13 +227,15 @@ void yieldToTheGame() {
 #endif
 }
 
-std::shared_future<std::vector<int16_t>> makeLater(const std::string& name, size_t frames, bool inBackground) {
+std::shared_future<std::vector<int16_t>> makeLater(const std::string& name, size_t frames, bool inBackground,
+                                                   std::shared_ptr<std::atomic<bool>> stop) {
 #ifndef __EMSCRIPTEN__
     // A page has no threads to spare: there it is always made when first heard.
     if (inBackground) {
         try {
-            return std::async(std::launch::async, [name, frames] {
+            return std::async(std::launch::async, [name, frames, stop] {
                        yieldToTheGame();
+                       stopSynthWhen(stop.get());
                        return makeSamples(name, frames);
                    })
                 .share();
@@ -241,6 +245,7 @@ std::shared_future<std::vector<int16_t>> makeLater(const std::string& name, size
     }
 #else
     (void)inBackground;
+    (void)stop;
 #endif
     return std::async(std::launch::deferred, [name, frames] { return makeSamples(name, frames); }).share();
 }
@@ -256,7 +261,7 @@ engine::AudioClipPtr Library::sound(const std::string& name) {
             auto clip = std::make_shared<engine::AudioClip>();
             clip->name = name;
             clip->laterFrames = d->frames;
-            clip->later = makeLater(name, d->frames, songsInBackground_);
+            clip->later = makeLater(name, d->frames, songsInBackground_, stopSongs_);
             it = sounds_.emplace(name, std::move(clip)).first;
         } else {
             it = sounds_.emplace(name, std::make_shared<engine::AudioClip>(makeSound(name))).first;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <map>
@@ -73,7 +74,8 @@ engine::Bitmap makeTileset();
 class Library final {
 public:
     Library();
-    // Waits for the pictures still being made on helper threads.
+    // Waits for the pictures still being made on helper threads; songs still being made
+    // are stopped (they are not heard any more).
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -110,6 +112,7 @@ private:
     engine::Tileset tileset_;
     double secondsMaking_ = 0;
     bool songsInBackground_ = false;
+    std::shared_ptr<std::atomic<bool>> stopSongs_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // FNV-1a hash of bytes, to show that generated content is the same every run.

@@ -40,9 +40,14 @@ struct Svf {
 
 float glide(float a, float b, float t) { return b < 0 || b == a ? a : a * std::pow(b / a, t); }
 
+thread_local const std::atomic<bool>* stopFlag = nullptr;
+
 }  // namespace
 
+void stopSynthWhen(const std::atomic<bool>* stop) { stopFlag = stop; }
+
 void Synth::add(const Layer& l) {
+    if (stopFlag && stopFlag->load(std::memory_order_relaxed)) return;
     const int first = static_cast<int>(l.start * kRate);
     const int count = static_cast<int>(l.length * kRate);
     double phase = 0;

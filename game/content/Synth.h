@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,11 @@ private:
     std::vector<float> buffer_;
     Rng rng_;
 };
+
+// For the calling thread: once `*stop` is set, every layer added is skipped, so a sound no
+// longer wanted (the game is closing while a song is being made) comes out silent, at once.
+// Null (the default) never stops.
+void stopSynthWhen(const std::atomic<bool>* stop);
 
 // A finished effect: trimmed of trailing silence, faded at both ends so it starts and ends
 // without a click, peak set to `peak` of full scale.

@@ -255,8 +255,11 @@ TEST(Library, PicturesPreparedAheadAreThePicturesMadeOnDemand) {
         EXPECT_EQ(hashImage(lib.image("menu_backdrop")), hashImage(makeSprite("menu_backdrop")));
         EXPECT_EQ(&lib.image("crate"), &lib.image("crate"));
     }
+    // Closed with pictures and songs still being made: it waits for the one, stops the other.
     Library leftBehind;
     leftBehind.prepare(art);
+    leftBehind.makeSongsInBackground(true);
+    for (const std::string& name : songNames()) (void)leftBehind.sound(name);
 }
 
 }  // namespace
