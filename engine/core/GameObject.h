@@ -54,9 +54,14 @@ public:
     void setLocalScale(Vec2 s) { localScale_ = s; ++transformVersion_; }
     // World position and rotation.
     Vec2 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        if (parent_)
+            setPositionUnderParent(p);
+        else
+            setLocalPosition(p);
+    }
     float rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
-    void setRotation(float degrees);
+    void setRotation(float degrees) { setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees); }
     Vec2 lossyScale() const;
     // Maps a point from this object's local space to the world.
     Vec2 transformPoint(Vec2 local) const;
@@ -122,6 +127,7 @@ private:
     friend class ObjectRef;
     GameObject(Scene& scene, uint64_t id, std::string name);
     void attach(std::unique_ptr<Component> c, uint8_t inheritedHooks);
+    void setPositionUnderParent(Vec2 p);
 
     Scene* scene_;
     uint64_t id_;
@@ -144,7 +150,10 @@ private:
 };
 
 inline ObjectRef::ObjectRef(GameObject* object) {
-    if (object) anchor_ = object->anchor_;
+    if (object) {
+        anchor_ = object->anchor_;
+        raw_ = object->anchor_.get();
+    }
 }
 
 template <class T>
