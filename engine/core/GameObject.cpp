@@ -72,8 +72,9 @@ GameObject* GameObject::findChild(const std::string& name) const {
     return nullptr;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, uint8_t inheritedHooks) {
+void GameObject::attach(std::unique_ptr<Component> c, uint32_t concreteClass, uint8_t inheritedHooks) {
     c->object_ = this;
+    c->class_ = concreteClass;
     c->notOverridden_ = inheritedHooks;
     c->indexInObject_ = static_cast<uint32_t>(components_.size());
     Component& ref = *c;
