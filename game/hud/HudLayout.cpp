@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kMargin = 20.0f;          // canvas units off the screen's sides
 constexpr float kUnderReadouts = 184.0f;  // the left readouts end at 170
-constexpr float kUnderAmmo = 190.0f;      // the ammunition under the pause button ends at 180
+constexpr float kUnderAmmo = 254.0f;      // the kills under the ammunition under the pause button end at 244
 constexpr float kLineGap = 10.0f;
 constexpr float kLabelInset = 20.0f;      // the objective's label inside its panel
 
@@ -42,6 +42,8 @@ void HudLayout::layOut(float width) {
         // Beside the pause button, or under it.
         ammo->place({1, 0}, ammoBeside ? engine::Vec2{-116, 20} : engine::Vec2{-24, 120}, ammo->sizeDelta);
     }
+    if (auto* kills = killPanel.get())
+        kills->place({1, 0}, ammoBeside ? engine::Vec2{-116, 90} : engine::Vec2{-24, 190}, kills->sizeDelta);
     float below = 20.0f;
     if (auto* quest = questPanel.get()) {
         const float top = wide ? 20.0f : (ammoBeside ? kUnderReadouts : kUnderAmmo);

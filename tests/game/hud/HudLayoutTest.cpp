@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(HudLayoutTest, TheTopRowAndTheQuestDialogFitEveryScreenWithoutCoveringEachOther) {
-    const char* top[] = {"HealthBar", "ExpBar", "CoinPanel", "BombPanel", "AmmoPanel", "btnPause", "QuestPanel"};
+    const char* top[] = {"HealthBar", "ExpBar", "CoinPanel", "BombPanel", "AmmoPanel", "KillPanel", "btnPause", "QuestPanel"};
     struct Screen {
         float w, h;
     };
