@@ -17,7 +17,7 @@ void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
-    scene_->mayStartMore();
+    if (active) scene_->mayStartMore();
     if (!parentActive || scene_->deferring() || destroyed_) return;
     if (active)
         scene_->awakenSubtree(*this);
