@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -56,9 +57,10 @@ public:
     void stopAllSequences();
 
     // --- hooks -------------------------------------------------------------------------
-    // The default hooks do nothing. Those run every step or frame (and the "stay" contact
-    // hooks) note that they were not overridden, so the engine stops calling them on this
-    // component: an override never calls the base class's empty hook.
+    // The default hooks do nothing. Those run every step or frame (and the overlay and the
+    // "stay" contact hooks) are never called on a component whose class is seen not to
+    // override them (addComponent looks at the class), and when called anyway they note it,
+    // so the engine stops calling them: an override never calls the base class's empty hook.
     virtual void onLoad() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -67,7 +69,7 @@ public:
     virtual void onPhysicsStep() { notOverridden_ |= kPhysicsStepHook; }
     virtual void onLateFrame() { notOverridden_ |= kLateFrameHook; }
     // Immediate-mode drawing after the world and the interface.
-    virtual void onOverlay() {}
+    virtual void onOverlay() { notOverridden_ |= kOverlayHook; }
     // Contact hooks run after the simulation of a physics step, never inside it.
     virtual void onTriggerBegin(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) { notOverridden_ |= kTriggerStayHook; }
@@ -83,7 +85,7 @@ public:
 
     // Hooks the engine may skip once it has seen they are the empty defaults.
     static constexpr uint8_t kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kTriggerStayHook = 8,
-                             kContactStayHook = 16;
+                             kContactStayHook = 16, kOverlayHook = 32;
     // False once the hook has been seen to be the empty default: calling it does nothing.
     bool mayOverride(uint8_t hook) const { return (notOverridden_ & hook) == 0; }
 
@@ -117,5 +119,32 @@ private:
     bool enabledHookRan_ = false;  // onEnable ran and onDisable has not yet
     std::vector<SequenceHandle> sequences_;
 };
+
+namespace detail {
+// The skippable hooks that T inherits as Component's empty defaults. A hook T (or a class
+// between it and Component) declares, even privately, counts as overridden.
+template <class T>
+constexpr uint8_t inheritedHooks() {
+    static_assert(std::is_base_of_v<Component, T>);
+    uint8_t m = 0;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>; })
+        m |= Component::kPhysicsStepHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::onFrame), void (Component::*)()>; })
+        m |= Component::kFrameHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>; })
+        m |= Component::kLateFrameHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::onOverlay), void (Component::*)()>; })
+        m |= Component::kOverlayHook;
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>;
+                  })
+        m |= Component::kTriggerStayHook;
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::onContactStay), void (Component::*)(Contact&)>;
+                  })
+        m |= Component::kContactStayHook;
+    return m;
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -76,9 +76,7 @@ void Engine::frame(double realDt) {
         ++steps;
         scene_->startPending();
         time_.inPhysicsStep_ = true;
-        forEachActiveComponent([](Component& c) {
-            if (c.mayOverride(Component::kPhysicsStepHook)) c.onPhysicsStep();
-        });
+        forEachHooked(Component::kPhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
         for (auto* s : systems_) s->physicsStep(Time::kPhysicsStep);
         time_.inPhysicsStep_ = false;
     }
@@ -90,17 +88,13 @@ void Engine::frame(double realDt) {
 
     // 3. every-frame hooks
     scene_->startPending();
-    forEachActiveComponent([](Component& c) {
-        if (c.mayOverride(Component::kFrameHook)) c.onFrame();
-    });
+    forEachHooked(Component::kFrameHook, [](Component& c) { c.onFrame(); });
 
     // 4. timed sequences
     sequences_.resumeDue();
 
     // 5. late frame, camera, audio
-    forEachActiveComponent([](Component& c) {
-        if (c.mayOverride(Component::kLateFrameHook)) c.onLateFrame();
-    });
+    forEachHooked(Component::kLateFrameHook, [](Component& c) { c.onLateFrame(); });
     for (auto* s : systems_) s->lateFrame();
 
     // 6. drawing

@@ -135,6 +135,14 @@ public:
     // creation order. Objects made during the walk are not visited.
     template <class Fn>
     void forEachActiveComponent(Fn&& fn);
+    // The same walk for one skippable hook (Component::kPhysicsStepHook, kFrameHook,
+    // kLateFrameHook, kOverlayHook), visiting only the components that may override it.
+    template <class Fn>
+    void forEachHooked(uint8_t hook, Fn&& fn);
+    // Every onOverlay hook, for the system that draws the overlay.
+    void runOverlay() {
+        forEachHooked(Component::kOverlayHook, [](Component& c) { c.onOverlay(); });
+    }
 
 private:
     void performLoad(int index);
@@ -163,6 +171,21 @@ void Engine::forEachActiveComponent(Fn&& fn) {
             Component& c = o.component(j);
             if (c.enabled() && c.started() && o.activeInHierarchy()) fn(c);
         }
+    }
+}
+
+template <class Fn>
+void Engine::forEachHooked(uint8_t hook, Fn&& fn) {
+    // By index and reference: hooks may add components, which land past `n` (and none of
+    // them has started yet). Nothing leaves the list before the end of the frame.
+    const std::vector<Component*>& list = scene_->hooked(hook);
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component& c = *list[i];
+        if (!c.mayOverride(hook) || !c.enabled() || !c.started()) continue;
+        const GameObject& o = c.gameObject();
+        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        fn(c);
     }
 }
 

@@ -13,12 +13,6 @@ GameObject::GameObject(Scene& scene, uint64_t id, std::string name)
 
 GameObject::~GameObject() { anchor_->object = nullptr; }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
@@ -28,11 +22,6 @@ void GameObject::setActive(bool active) {
         scene_->awakenSubtree(*this);
     else
         scene_->sleepSubtree(*this);
-}
-
-Vec2 GameObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
 }
 
 Vec2 GameObject::transformPoint(Vec2 local) const {
@@ -49,8 +38,6 @@ void GameObject::setPosition(Vec2 p) {
     Vec2 d = (p - parent_->position()).rotated(-parent_->rotation());
     setLocalPosition({s.x != 0 ? d.x / s.x : 0.0f, s.y != 0 ? d.y / s.y : 0.0f});
 }
-
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
 void GameObject::setRotation(float degrees) {
     setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
@@ -93,8 +80,9 @@ GameObject* GameObject::findChild(const std::string& name) const {
     return nullptr;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t inheritedHooks) {
     c->object_ = this;
+    c->notOverridden_ = inheritedHooks;
     c->indexInObject_ = static_cast<uint32_t>(components_.size());
     Component& ref = *c;
     components_.push_back(std::move(c));

@@ -40,7 +40,7 @@ public:
     // The object's own flag.
     bool activeSelf() const { return activeSelf_; }
     // True when this object and all its ancestors are active.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy()); }
     // Activating runs onLoad (first time only) and onEnable down the subtree; deactivating
     // runs onDisable and ends the subtree's timed sequences.
     void setActive(bool active);
@@ -53,9 +53,9 @@ public:
     Vec2 localScale() const { return localScale_; }
     void setLocalScale(Vec2 s) { localScale_ = s; ++transformVersion_; }
     // World position and rotation.
-    Vec2 position() const;
+    Vec2 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
     void setPosition(Vec2 p);
-    float rotation() const;
+    float rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
     void setRotation(float degrees);
     Vec2 lossyScale() const;
     // Maps a point from this object's local space to the world.
@@ -82,7 +82,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        attach(std::move(c));
+        attach(std::move(c), detail::inheritedHooks<T>());
         return ref;
     }
     template <class T>
@@ -121,7 +121,7 @@ private:
     friend class Scene;
     friend class ObjectRef;
     GameObject(Scene& scene, uint64_t id, std::string name);
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, uint8_t inheritedHooks);
 
     Scene* scene_;
     uint64_t id_;

@@ -92,6 +92,7 @@ void Scene::sleepSubtree(GameObject& o) {
 }
 
 void Scene::componentAttached(Component& c) {
+    listHooks(c);
     if (deferring() || unloading_) return;
     GameObject& o = c.gameObject();
     if (o.activeInHierarchy()) awakenObject(o);
@@ -164,7 +165,10 @@ void Scene::flushDestroyed() {
                 any = true;
             }
     }
-    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    if (!any) return;
+    for (HookList& h : hookLists_)
+        std::erase_if(h.components, [](const Component* c) { return c->gameObject().destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
 void Scene::teardown(GameObject& o) {
@@ -218,6 +222,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::unload(bool keepSurvivors) {
     }
     objects_.clear();
     pendingStart_.clear();
+    for (HookList& h : hookLists_) h.components.clear();
     unloading_ = false;
     return survivors;
 }
@@ -244,6 +249,32 @@ void Scene::leaveRoll(Component& c) {
     c.onRoll_ = false;
 }
 
+size_t Scene::hookListIndex(uint8_t hook) {
+    for (size_t i = 0; i < std::size(kListedHooks); ++i)
+        if (kListedHooks[i] == hook) return i;
+    assert(!"not a hook the scene lists");
+    return 0;
+}
+
+void Scene::listHooks(Component& c) {
+    for (size_t i = 0; i < std::size(kListedHooks); ++i) {
+        if (!c.mayOverride(kListedHooks[i])) continue;
+        HookList& h = hookLists_[i];
+        if (!h.components.empty() && creationKey(*h.components.back()) > creationKey(c)) h.sorted = false;
+        h.components.push_back(&c);
+    }
+}
+
+const std::vector<Component*>& Scene::hooked(uint8_t hook) {
+    HookList& h = hookLists_[hookListIndex(hook)];
+    if (!h.sorted) {
+        std::sort(h.components.begin(), h.components.end(),
+                  [](const Component* a, const Component* b) { return creationKey(*a) < creationKey(*b); });
+        h.sorted = true;
+    }
+    return h.components;
+}
+
 uint64_t Scene::creationKey(const Component& c) {
     // 2^40 objects a scene and 2^24 components an object are far beyond any scene.
     return c.gameObject().order_ << 24 | c.indexInObject_;
@@ -260,6 +291,7 @@ void Scene::adopt(std::vector<std::unique_ptr<GameObject>> kept) {
             Component& c = *o->components_[i];
             if (c.loaded_ && !c.started_) pendingStart_.emplace_back(&c);
             if (c.enabledHookRan_ && c.rollKind_ >= 0) joinRoll(c);
+            listHooks(c);
         }
     objects_.insert(objects_.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
 }

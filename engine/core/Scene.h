@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     void adopt(std::vector<std::unique_ptr<GameObject>> kept);
     // onStart for every component that is loaded, active and not yet started.
     void startPending();
+    // Every component whose class may override `hook` (Component::kPhysicsStepHook,
+    // kFrameHook, kLateFrameHook or kOverlayHook), in creation order, whether enabled,
+    // started and active or not: the engine's passes walk these instead of every object.
+    // Entries are added as components are attached; the list may grow during a walk.
+    const std::vector<Component*>& hooked(uint8_t hook);
 
 private:
     friend class GameObject;
@@ -94,12 +100,21 @@ private:
     void teardown(GameObject& object);           // hooks of one object being destroyed
     void joinRoll(Component& c);
     void leaveRoll(Component& c);
+    void listHooks(Component& c);
+    static size_t hookListIndex(uint8_t hook);
 
     Engine* engine_;
     int index_;
     uint64_t nextId_ = 1;
     uint64_t nextOrder_ = 0;
     std::vector<std::vector<Component*>> rolls_;
+    struct HookList {
+        std::vector<Component*> components;
+        bool sorted = true;  // a component added to an older object goes out of order
+    };
+    static constexpr uint8_t kListedHooks[] = {Component::kPhysicsStepHook, Component::kFrameHook,
+                                               Component::kLateFrameHook, Component::kOverlayHook};
+    HookList hookLists_[std::size(kListedHooks)];
     int deferDepth_ = 0;
     size_t deferStart_ = 0;
     bool unloading_ = false;

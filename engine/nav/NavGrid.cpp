@@ -18,7 +18,6 @@ struct Open {
     int cell;
     bool operator>(const Open& o) const { return f > o.f || (f == o.f && cell > o.cell); }
 };
-static_assert(sizeof(Open) == sizeof(FlowField::Entry));
 using OpenQueue = std::priority_queue<Open, std::vector<Open>, std::greater<Open>>;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -93,6 +92,20 @@ void NavGrid::build(const b2World& world, const NavGridSettings& s) {
             }
             moves_[static_cast<size_t>(y) * width_ + x] = m;
         }
+
+    // Blocked cells with an open cell beside them: the only blocked cells a field leads out.
+    blockedRim_.clear();
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            if (!blocked_[static_cast<size_t>(y) * width_ + x]) continue;
+            bool rim = false;
+            for (int dy = -1; dy <= 1 && !rim; ++dy)
+                for (int dx = -1; dx <= 1 && !rim; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    rim = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && !blocked_[ny * width_ + nx];
+                }
+            if (rim) blockedRim_.push_back(y * width_ + x);
+        }
 }
 
 int NavGrid::cellAt(Vec2 p) const {
@@ -131,21 +144,31 @@ int NavGrid::nearestOpen(int cell) const {
     return -1;
 }
 
+namespace {
+// std::floor to an int for values well inside int's range, without the library call.
+inline int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+}  // namespace
+
 bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
     // Walk every cell the segment passes through (Amanatides and Woo).
-    auto fx = [&](float v) { return (v - origin_.x) / cellSize_; };
-    auto fy = [&](float v) { return (v - origin_.y) / cellSize_; };
-    float x0 = fx(a.x), y0 = fy(a.y), x1 = fx(b.x), y1 = fy(b.y);
-    int x = static_cast<int>(std::floor(x0)), y = static_cast<int>(std::floor(y0));
-    int xe = static_cast<int>(std::floor(x1)), ye = static_cast<int>(std::floor(y1));
+    const float x0 = (a.x - origin_.x) / cellSize_, y0 = (a.y - origin_.y) / cellSize_;
+    const float x1 = (b.x - origin_.x) / cellSize_, y1 = (b.y - origin_.y) / cellSize_;
+    int x = floorToInt(x0), y = floorToInt(y0);
+    const int xe = floorToInt(x1), ye = floorToInt(y1);
+    const unsigned w = static_cast<unsigned>(width_), h = static_cast<unsigned>(height_);
+    const uint8_t* const blocked = blocked_.data();
     auto open = [&](int cx, int cy) {
-        if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_) return true;  // outside: no walls known
-        return blocked_[cy * width_ + cx] == 0;
+        // Outside the grid no walls are known.
+        return static_cast<unsigned>(cx) >= w || static_cast<unsigned>(cy) >= h ||
+               blocked[static_cast<unsigned>(cy) * w + static_cast<unsigned>(cx)] == 0;
     };
-    float dx = x1 - x0, dy = y1 - y0;
-    int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
-    float tdx = dx != 0 ? std::fabs(1.0f / dx) : kInf;
-    float tdy = dy != 0 ? std::fabs(1.0f / dy) : kInf;
+    const float dx = x1 - x0, dy = y1 - y0;
+    const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    const float tdx = dx != 0 ? std::fabs(1.0f / dx) : kInf;
+    const float tdy = dy != 0 ? std::fabs(1.0f / dy) : kInf;
     float tx = dx != 0 ? (dx > 0 ? (x + 1 - x0) : (x0 - x)) * tdx : kInf;
     float ty = dy != 0 ? (dy > 0 ? (y + 1 - y0) : (y0 - y)) * tdy : kInf;
     const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
@@ -214,47 +237,72 @@ void FlowField::build(const NavGrid& grid, int targetCell) {
     cost_.assign(n, kInf);
     next_.assign(n, -1);
     if (targetCell < 0) return;
-    // Dijkstra outward from the target, settling cells in order of (cost, cell). Every move
-    // costs 1 or √2, and costs are settled in rising order, so the cells reached by each
-    // kind of move arrive in rising order too: two first-in-first-out queues stand in for a
-    // heap. The cells of one cost leave together, by cell number as a heap would order them,
-    // so the field is the same to the bit; none of their moves can reach that same cost.
-    using Open = FlowField::Entry;
-    std::vector<Open>& straight = straight_;
-    std::vector<Open>& diagonal = diagonal_;
-    std::vector<Open>& level = level_;
+    // Dijkstra outward from the target. Every move costs 1 or √2 and cells leave in rising
+    // order of cost, so the cells reached by each kind of move arrive in rising order too:
+    // two first-in-first-out queues stand in for a heap.
+    //
+    // A heap would settle cells of equal cost by cell number, and where two cells offer a
+    // neighbour the same cost the first settled one leads it. The rule below picks that same
+    // one whatever the order within a cost: the earlier cost wins, and at an equal cost the
+    // lower cell number. So the field is the same to the bit as a heap-ordered search's.
+    float* const cost = cost_.data();
+    int* const next = next_.data();
+    std::vector<Entry>& straight = straight_;
+    std::vector<Entry>& diagonal = diagonal_;
     straight.clear();
     diagonal.clear();
-    size_t si = 0, di = 0;
-    cost_[targetCell] = 0.0f;
+    const uint8_t* const moves = grid.moves_.data();
+    const int w = grid.width();
+    auto relax = [&](std::vector<Entry>& queue, int nb, float c, float f, int from) {
+        const float old = cost[nb];
+        if (!(c <= old)) return;  // the common case: nb is settled already
+        if (c < old) {
+            cost[nb] = c;
+            // Moves are symmetric: the way back from nb is the cell we came from.
+            next[nb] = from;
+            queue.push_back({c, nb});
+        } else if (from < next[nb] && cost[next[nb]] == f) {
+            next[nb] = from;
+        }
+    };
+    constexpr float kDiag = NavGrid::kDiagonalStep;
+    cost[targetCell] = 0.0f;
     straight.push_back({0.0f, targetCell});
-    while (si < straight.size() || di < diagonal.size()) {
-        float f = kInf;
-        if (si < straight.size()) f = straight[si].f;
-        if (di < diagonal.size() && diagonal[di].f < f) f = diagonal[di].f;
-        level.clear();
-        while (si < straight.size() && straight[si].f == f) level.push_back(straight[si++]);
-        while (di < diagonal.size() && diagonal[di].f == f) level.push_back(diagonal[di++]);
-        if (level.size() > 1)
-            std::sort(level.begin(), level.end(), [](const Open& a, const Open& b) { return a.cell < b.cell; });
-        for (const Open& top : level) {
-            if (top.f > cost_[top.cell]) continue;
-            grid.forNeighbours(top.cell, [&](int nb, float step) {
-                float c = top.f + step;
-                if (c < cost_[nb]) {
-                    cost_[nb] = c;
-                    // Moves are symmetric: the way back from nb is the cell we came from.
-                    next_[nb] = top.cell;
-                    (step == 1.0f ? straight : diagonal).push_back({c, nb});
-                }
+    size_t si = 0, di = 0;
+    for (;;) {
+        Entry top;
+        if (si < straight.size()) {
+            top = di < diagonal.size() && diagonal[di].f < straight[si].f ? diagonal[di++] : straight[si++];
+        } else if (di < diagonal.size()) {
+            top = diagonal[di++];
+        } else {
+            break;
+        }
+        const float f = top.f;
+        const int c = top.cell;
+        if (f > cost[c]) continue;  // improved since it was queued
+        const unsigned m = moves[c];
+        if (m == 0xFFu) {
+            // Open all round, as most cells are: the eight moves without the mask walk.
+            const float s = f + 1.0f, d = f + kDiag;
+            relax(straight, c - w, s, f, c);
+            relax(straight, c - 1, s, f, c);
+            relax(straight, c + 1, s, f, c);
+            relax(straight, c + w, s, f, c);
+            relax(diagonal, c - w - 1, d, f, c);
+            relax(diagonal, c - w + 1, d, f, c);
+            relax(diagonal, c + w - 1, d, f, c);
+            relax(diagonal, c + w + 1, d, f, c);
+        } else {
+            grid.forNeighbours(c, [&](int nb, float step) {
+                relax(step == 1.0f ? straight : diagonal, nb, f + step, f, c);
             });
         }
     }
     // An agent pressed against a wall can stand in a blocked cell: lead it out to the best
     // open cell beside it.
-    const int w = grid.width(), h = grid.height();
-    for (int c = 0; c < grid.cellCount(); ++c) {
-        if (!grid.blocked(c)) continue;
+    const int h = grid.height();
+    for (int c : grid.blockedRim_) {
         int x = c % w, y = c / w;
         float best = kInf;
         for (int dy = -1; dy <= 1; ++dy)
@@ -262,9 +310,9 @@ void FlowField::build(const NavGrid& grid, int targetCell) {
                 int nx = x + dx, ny = y + dy;
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                 int nb = ny * w + nx;
-                if (!grid.blocked(nb) && cost_[nb] < best) {
-                    best = cost_[nb];
-                    next_[c] = nb;
+                if (!grid.blocked(nb) && cost[nb] < best) {
+                    best = cost[nb];
+                    next[c] = nb;
                 }
             }
     }

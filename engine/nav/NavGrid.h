@@ -52,13 +52,17 @@ public:
     // The eight moves in the order forNeighbours reports them: row below, own row, row above.
     static constexpr int kMoveDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
     static constexpr int kMoveDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    static constexpr float kDiagonalStep = 1.41421356f;
 
 private:
+    friend class FlowField;
+
     int width_ = 0, height_ = 0;
     float cellSize_ = 1.0f;
     Vec2 origin_;
     std::vector<uint8_t> blocked_;
     std::vector<uint8_t> moves_;  // per cell, bit k: move k is allowed
+    std::vector<int> blockedRim_;  // blocked cells with an open cell among their 8 neighbours
 };
 
 // Distances over a grid to one target cell, and for every cell the neighbour that leads
@@ -81,12 +85,12 @@ private:
     int target_ = -1;
     std::vector<float> cost_;
     std::vector<int> next_;
-    std::vector<Entry> straight_, diagonal_, level_;  // kept between builds
+    std::vector<Entry> straight_, diagonal_;  // kept between builds
 };
 
 template <class Fn>
 void NavGrid::forNeighbours(int cell, Fn&& fn) const {
-    constexpr float kDiag = 1.41421356f;
+    constexpr float kDiag = kDiagonalStep;
     const int w = width_;
     const int offset[8] = {-w - 1, -w, -w + 1, -1, 1, w - 1, w, w + 1};
     constexpr float step[8] = {kDiag, 1.0f, kDiag, 1.0f, 1.0f, kDiag, 1.0f, kDiag};

@@ -35,6 +35,7 @@ void PauseDialogScript::showDialog() {
     engine::GameObject* dialog = pauseDialog.get();
     if (dialog && dialog->activeInHierarchy()) return;
     if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(true);
+    ModalDialogs::pauseOpened(gameObject());
     if (animator) animator->setTrigger("ShowMenu");
     setActive(pauseDialog, true);
     setActive(settingDialog, false);
@@ -63,7 +64,10 @@ void PauseDialogScript::hideDialog() {
 }
 
 void PauseDialogScript::resume() {
-    if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
+    ModalDialogs::pauseClosed();
+    // A quest or death dialog that opened in the tenths before the stop keeps its hold.
+    if (!ModalDialogs::anyOpen())
+        if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
     click();
     hideDialog();
     stopSequence(pendingStop_);

@@ -189,20 +189,8 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                o.setRotation(0.0f);
                const engine::Vec2 size = sizeOr(b, {1, 1});
                auto& dark = o.addComponent<Darkness>();
-               auto art = content::Library::shared().sprite("dark_wall");
-               const engine::Vec2 native = art ? art->worldSize() : engine::Vec2{1, 1};
-               const int w = std::max(1, static_cast<int>(size.x + 0.5f)), h = std::max(1, static_cast<int>(size.y + 0.5f));
-               for (int y = 0; y < h; ++y)
-                   for (int x = 0; x < w; ++x) {
-                       GameObject& cell = b.scene().createObject("Shadow", &o);
-                       cell.setLocalPosition({-size.x / 2 + x + 0.5f, size.y / 2 - y - 0.5f});
-                       // A little over one cell, so no seam shows between neighbours.
-                       cell.setLocalScale({1.04f / native.x, 1.04f / native.y});
-                       auto& sr = cell.addComponent<engine::SpriteRenderer>(art);
-                       sr.sortingOrder = kOrderShadow;
-                       sr.setColor({0, 0, 0.02f, 0.86f});
-                       dark.cells.emplace_back(sr);
-                   }
+               dark.size = size;
+               dark.sortingOrder = kOrderShadow;
                return &o;
            }});
     r.add({"wall_search_light", {}, [](TiledObjectBuild& b) -> GameObject* {

@@ -53,7 +53,7 @@ void QuestDialog::OK() { startSequence(_OK()); }
 engine::Sequence QuestDialog::_OK() {
     // The sound comes back at once, unless another dialog (a death under this one) holds it.
     ModalDialogs::closed(gameObject());
-    const bool othersOpen = ModalDialogs::anyOpen();
+    const bool othersOpen = ModalDialogs::soundHeld();
     ModalDialogs::opened(gameObject());
     if (!othersOpen) setSoundPause(scene(), false);
     if (auto* click = clickSound.get()) click->play();

@@ -248,8 +248,9 @@ void PlayerController::gameOver() {
 }
 
 void PlayerController::reborn() {
-    // The sound stays held while another dialog (a quest under the death dialog) is open.
-    if (!ModalDialogs::anyOpen())
+    // The sound stays held while another dialog (a quest under the death dialog, the pause
+    // dialog) is open.
+    if (!ModalDialogs::soundHeld())
         if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
     if (auto* s = rebornSound.get()) s->play();
     KEY::hp = KEY::max_hp;

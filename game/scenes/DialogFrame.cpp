@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -19,9 +20,23 @@ float popScale(double t, float length) {
 
 }  // namespace
 
+float DialogFrame::fitScale() const {
+    constexpr float kMargin = 12.0f;  // canvas units kept clear on each side
+    for (const engine::GameObject* o = &gameObject(); o; o = o->parent()) {
+        const auto* canvas = o->getComponent<engine::ui::Canvas>();
+        if (!canvas) continue;
+        const float s = canvas->scaleFactor();
+        if (s <= 0.0f || panelSize.x <= 0.0f || panelSize.y <= 0.0f) return 1.0f;
+        const engine::Vec2 screen = canvas->screenSize() / s;
+        return std::min({1.0f, (screen.x - 2 * kMargin) / panelSize.x, (screen.y - 2 * kMargin) / panelSize.y});
+    }
+    return 1.0f;
+}
+
 void DialogFrame::onEnable() {
     openedAt_ = engine().time().realtime();
-    gameObject().setLocalScale({popScale(0.0, popSeconds), popScale(0.0, popSeconds)});
+    const float s = popScale(0.0, popSeconds) * fitScale();
+    gameObject().setLocalScale({s, s});
     auto* input = engine().find<engine::Input>();
     auto* ui = engine().find<engine::ui::UiSystem>();
     // A phone has no focus to show: a highlighted button there looks pressed.
@@ -49,7 +64,7 @@ void DialogFrame::onDisable() {
 }
 
 void DialogFrame::onFrame() {
-    const float s = popScale(engine().time().realtime() - openedAt_, popSeconds);
+    const float s = popScale(engine().time().realtime() - openedAt_, popSeconds) * fitScale();
     if (gameObject().localScale().x != s) gameObject().setLocalScale({s, s});
     auto* input = engine().find<engine::Input>();
     if (cancelButton && input && input->hasAction("Cancel") && input->actionDown("Cancel")) cancelButton->click();

@@ -11,7 +11,8 @@
 // time, so a dialog opened at time scale 0 still pops), and on a desktop gives the keyboard
 // and gamepad focus to `defaultButton` (Submit presses it) while "Cancel" presses
 // `cancelButton`. The dialog's own texts and buttons are the root's children, in the order
-// the dialog's component expects them.
+// the dialog's component expects them. A panel wider or taller than the screen (a phone held
+// upright) is shrunk, with everything on it, to fit.
 class DialogFrame final : public engine::ui::Graphic {
 public:
     engine::SpritePtr panel;                                // drawn centred; none: a plain colour
@@ -26,6 +27,9 @@ public:
     void onDisable() override;
     void onFrame() override;
     void draw(engine::Renderer& renderer, const engine::ui::DrawContext& context) override;
+
+    // 1, or less when the panel would not fit on the screen.
+    float fitScale() const;
 
 private:
     double openedAt_ = 0.0;

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TileMap.h"
 #include "game/content/ContentTable.h"
 #include "game/enemies/EnemyMapClasses.h"
 #include "game/missions/MissionMapClasses.h"
+#include "game/player/CameraBounds.h"
 #include "game/scenes/Layers.h"
 #include "game/world/WorldMapClasses.h"
 #include "game/state/KEY.h"
@@ -207,5 +209,11 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             w.addComponent<engine::Collider>().setBox({static_cast<float>(r.w), static_cast<float>(r.h)});
         }
     }
+    // The view stops at the map's edges (row 0 is at the top, at y = 0).
+    if (engine::GameObject* cam = s.findWithTag(engine::Camera::kMainTag))
+        if (auto* bounds = cam->getComponent<CameraBounds>()) {
+            bounds->min = {0.0f, static_cast<float>(-map.height)};
+            bounds->max = {static_cast<float>(map.width), 0.0f};
+        }
     return engine::buildTiledObjects(s, map, registry(), errors);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/enemies/ZombieStatus.h"
 #include "game/hud/BombUI.h"
 #include "game/hud/ChangeGunButton.h"
 #include "game/hud/CoinUI.h"
@@ -15,6 +16,7 @@
 #include "game/hud/EXPScript.h"
 #include "game/hud/FPSDisplay.h"
 #include "game/hud/HealthScript.h"
+#include "game/hud/HudLayout.h"
 #include "game/hud/NotificationScript.h"
 #include "game/hud/OnScreenControls.h"
 #include "game/player/Gun.h"
@@ -140,6 +142,12 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     kit::image(s, ammo, "AmmoIcon", "icon_ammo", {0, 0.5f}, {12, 0}, {38, 38});
     hud.ammoText = &kit::text(s, ammo, "AmmoText", "", 28, {1, 0.5f}, {-14, 0}, {170, 52}, TextAnchor::MiddleRight);
     gun->ammoText = *hud.ammoText;
+    // Under it the kills of this mission: the objective of most missions names a count
+    // without counting down, so this is where the player sees how far they are.
+    engine::GameObject& kills = kit::image(s, canvas, "KillPanel", "ui_panel", {1, 0}, {-116, 90}, {150, 54});
+    kit::text(s, kills, "KillText", "0", 28, {1, 0.5f}, {-12, 0}, {94, 50}, TextAnchor::MiddleRight);
+    kit::image(s, kills, "KillIcon", "icon_skull", {0, 0.5f}, {10, 0}, {34, 34});
+    kills.addComponent<ZombieStatus>();
 
     // The notification line, top centre under the objective, clear of the readouts.
     engine::GameObject& note = kit::rect(s, canvas, "Notification", {0.5f, 0}, {0, 124}, {560, 48});
@@ -230,6 +238,14 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     hud.deadDialog = &dead;
 
     s.createObject("FrameTime").addComponent<FPSDisplay>();
+
+    auto& layout = canvas.addComponent<HudLayout>();
+    layout.canvas = *canvas.getComponent<engine::ui::Canvas>();
+    layout.notification = *note.getComponent<engine::ui::RectTransform>();
+    layout.ammoPanel = *ammo.getComponent<engine::ui::RectTransform>();
+    layout.killPanel = *kills.getComponent<engine::ui::RectTransform>();
+    layout.helpLine = keys.helpLine;
+    hud.layout = &layout;
 
     // The pause button takes the corner; the whole HUD stops taking input while paused.
     addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());

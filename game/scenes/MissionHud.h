@@ -8,6 +8,7 @@
 class CountDownScript;
 class DeadDialog;
 class DialogFrame;
+class HudLayout;
 class NotificationScript;
 
 // What buildMissionHud made, for the scene builder to link further (a mission's own dialogs
@@ -21,6 +22,7 @@ struct MissionHud {
     engine::GameObject* dialogs = nullptr;       // a canvas above the HUD, for modal dialogs
     engine::GameObject* fade = nullptr;          // tag "fade_animation": "ShowMenu", "HideMenu", "FadeIn"
     DeadDialog* deadDialog = nullptr;            // the survivor's death dialog, inactive until a death
+    HudLayout* layout = nullptr;                 // fits the top row to the screen; the objective is added later
 };
 
 // The in-mission interface every mission scene has, laid out for a phone held sideways:

@@ -5,7 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/content/ContentTable.h"
+#include "game/hud/HudLayout.h"
 #include "game/missions/QuestDialog.h"
+#include "game/player/CameraBounds.h"
 #include "game/player/CameraController.h"
 #include "game/player/Gun.h"
 #include "game/scenes/DialogFrame.h"
@@ -46,9 +48,13 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     cameraObject.setTag(engine::Camera::kMainTag);
     auto& rig = cameraObject.addComponent<engine::VirtualCamera>();
     rig.follow = player;
+    // The map sets the bounds when it is built; before the camera, which reads them.
+    auto& bounds = cameraObject.addComponent<CameraBounds>();
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.orthographicSize = 5.5f;
     camera.virtualCamera = rig;
+    bounds.rig = rig;
+    bounds.camera = camera;
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
 
@@ -58,6 +64,7 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     engine::GameObject& questPanel =
         kit::image(s, *hud.canvas, "QuestPanel", "ui_panel", {0.5f, 0}, {0, 20}, {520, 56}, {1, 1, 1, 0.85f});
     kit::text(s, questPanel, "txtQuest", "", 26, {0.5f, 0.5f}, {0, 0}, {500, 50});
+    hud.layout->questPanel = *questPanel.getComponent<engine::ui::RectTransform>();
     out.questDialog = &buildQuestDialog(s, *hud.dialogs);
     return out;
 }

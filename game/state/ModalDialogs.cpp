@@ -48,9 +48,21 @@ bool ModalDialogs::restoreIfNoneOpen(engine::Scene& scene) {
         }
         break;
     }
-    if (auto* audio = scene.engine().find<engine::Audio>()) audio->setPaused(false);
+    if (!pauseOpen())
+        if (auto* audio = scene.engine().find<engine::Audio>()) audio->setPaused(false);
     return true;
 }
+
+engine::ObjectRef& ModalDialogs::pause() {
+    static engine::ObjectRef owner;
+    return owner;
+}
+
+void ModalDialogs::pauseOpened(engine::GameObject& owner) { pause() = engine::ObjectRef(owner); }
+
+void ModalDialogs::pauseClosed() { pause().reset(); }
+
+bool ModalDialogs::pauseOpen() { return static_cast<bool>(pause()); }
 
 uint64_t& ModalDialogs::dropGeneration() {
     static uint64_t generation = 0;
@@ -68,4 +80,7 @@ bool ModalDialogs::timeScaleDropStillWanted(uint64_t ticket) { return ticket == 
 
 void ModalDialogs::withdrawTimeScaleDrops() { ++dropGeneration(); }
 
-void ModalDialogs::resetForTests() { open().clear(); }
+void ModalDialogs::resetForTests() {
+    open().clear();
+    pauseClosed();
+}

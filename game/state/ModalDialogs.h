@@ -32,7 +32,18 @@ public:
     // tagged "GameController" shown again with its joystick (child 0) centred; only when no
     // dialog is open. True if it ran. Controls already showing are left alone, so a freeze or
     // reborn ending in play does not let go of a thumb on the joystick.
+    // The global sound pause is lifted too, unless the pause dialog is open.
     static bool restoreIfNoneOpen(engine::Scene& scene);
+
+    // The pause dialog holds only the global sound pause (its time scale 0 holds the rest).
+    // Game time runs on for a few tenths after it opens, so a freeze, a reborn or a quest
+    // dialog can end under it: none of them may let the sound out until the resume.
+    // `owner` is the pause menu's object, which lives as long as the scene.
+    static void pauseOpened(engine::GameObject& owner);
+    static void pauseClosed();
+    static bool pauseOpen();
+    // Anything holding the global sound pause: a quest or death dialog or the pause dialog.
+    static bool soundHeld() { return anyOpen() || pauseOpen(); }
 
     // Leaving a mission at once from a dialog (a scene load with no wait): the time scale
     // back to 1, and a drop to 0 that the pause dialog asked for and has not yet made is
@@ -50,5 +61,6 @@ public:
 
 private:
     static std::vector<engine::ObjectRef>& open();
+    static engine::ObjectRef& pause();
     static uint64_t& dropGeneration();
 };

@@ -229,11 +229,24 @@ void referenceField(const NavGrid& g, int target, std::vector<float>& cost, std:
                 }
             }
     }
+    // A blocked cell leads to its cheapest open neighbour, the first in row order on a tie.
+    for (int cell = 0; cell < g.cellCount(); ++cell) {
+        if (!g.blocked(cell)) continue;
+        const int x = cell % g.width(), y = cell / g.width();
+        float best = inf;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (isOpen(x + dx, y + dy) && cost[(y + dy) * g.width() + x + dx] < best) {
+                    best = cost[(y + dy) * g.width() + x + dx];
+                    next[cell] = (y + dy) * g.width() + x + dx;
+                }
+    }
 }
 
 }  // namespace
 
-// Targets in open ground, in a corner, beside a wall, in a pocket and inside a wall.
+// Targets in open ground, in a corner, beside a wall, in a pocket and inside a wall; every
+// cell compared, the blocked ones the field leads out of walls included.
 TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
     b2World world(b2Vec2(0, 0));
     auto wall = [&](Vec2 c, Vec2 half) {
@@ -265,7 +278,6 @@ TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
         field.build(grid, target);
         int differ = 0;
         for (int c = 0; c < grid.cellCount(); ++c) {
-            if (grid.blocked(c)) continue;  // led out of walls afterwards, by its own rule
             const float fast = field.cost(c);
             if (std::memcmp(&cost[c], &fast, sizeof(float)) != 0 || next[c] != field.next(c)) ++differ;
         }

@@ -70,11 +70,13 @@ TEST_F(HudTest, TheReadoutsFollowTheRecordWithinAPhysicsStep) {
     EXPECT_FLOAT_EQ(slider("HealthBar").normalizedValue(), 1.0f);
     EXPECT_EQ(label("BombPanel", 0), "0");
     EXPECT_EQ(label("CoinPanel", 1), "0");
+    EXPECT_EQ(label("KillPanel", 0), "0");
     KEY::exp = 100;
     player->levelUp();
     KEY::exp = 30;
     KEY::coin = 123;
     KEY::totalBomb = 7;
+    KEY::enemyKilledInCurrentMission = 42;
     KEY::hp = 0;
     frame(2);
     EXPECT_FLOAT_EQ(slider("ExpBar").maxValue(), 200.0f);
@@ -83,6 +85,7 @@ TEST_F(HudTest, TheReadoutsFollowTheRecordWithinAPhysicsStep) {
     EXPECT_FLOAT_EQ(slider("HealthBar").normalizedValue(), 0.0f);
     EXPECT_EQ(label("CoinPanel", 1), "123");
     EXPECT_EQ(label("BombPanel", 0), "7");
+    EXPECT_EQ(label("KillPanel", 0), "42");
 }
 
 TEST_F(HudTest, TheGunChangeButtonShowsOnlyWithASecondGunAtTheStart) {

@@ -175,13 +175,51 @@ TEST_F(DeathTest, ANewMissionSceneOffersTwoRebornsAgain) {
 
 }  // namespace
 
+#include <stdexcept>
+
 #include "game/hud/PauseDialogScript.h"
 
 namespace {
 
 using namespace survivortest;
 
-class PauseThenDeathTest : public SurvivorFixture {};
+class PauseThenDeathTest : public SurvivorFixture {
+protected:
+    PauseDialogScript& pauseMenu() {
+        for (auto& o : engine.scene().objects())
+            if (auto* p = o->getComponent<PauseDialogScript>()) return *p;
+        throw std::logic_error("no pause menu");
+    }
+};
+
+TEST_F(PauseThenDeathTest, ARebornEndingInThePausesDelayLeavesTheSoundHeldUntilTheResume) {
+    build();
+    die();
+    hud.deadDialog->viewVideo();
+    seconds(2.9);
+    pauseMenu().showDialog();
+    seconds(0.2);  // the reborn's blink ends while game time still runs under the dialog
+    EXPECT_TRUE(KEY::isAllEnemyActive);
+    EXPECT_TRUE(soundPaused());
+    seconds(1);
+    EXPECT_TRUE(soundPaused());
+    pauseMenu().resume();
+    EXPECT_FALSE(soundPaused());
+}
+
+TEST_F(PauseThenDeathTest, ADeathInThePausesDelayKeepsItsHoldThroughTheResume) {
+    build();
+    pauseMenu().showDialog();
+    frame(5);
+    die();
+    seconds(1);
+    pauseMenu().resume();
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_TRUE(soundPaused());
+    EXPECT_FALSE(KEY::isAllEnemyActive);
+    hud.deadDialog->viewVideo();
+    EXPECT_FALSE(soundPaused());
+}
 
 TEST_F(PauseThenDeathTest, LeavingWithinThePausesDelayStillLeavesAtFullSpeed) {
     build();

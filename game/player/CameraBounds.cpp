@@ -1,0 +1,28 @@
+#include "game/player/CameraBounds.h"
+
+#include <algorithm>
+
+namespace {
+
+float confineAxis(float wanted, float half, float lo, float hi) {
+    if (hi - lo <= 2.0f * half) return (lo + hi) * 0.5f;
+    return std::clamp(wanted, lo + half, hi - half);
+}
+
+}  // namespace
+
+engine::Vec2 CameraBounds::confine(engine::Vec2 wanted, engine::Vec2 halfView, engine::Vec2 lo, engine::Vec2 hi) {
+    if (!(lo.x < hi.x && lo.y < hi.y)) return wanted;
+    return {confineAxis(wanted.x, halfView.x, lo.x, hi.x), confineAxis(wanted.y, halfView.y, lo.y, hi.y)};
+}
+
+void CameraBounds::onLateFrame() {
+    engine::VirtualCamera* r = rig.get();
+    engine::Camera* cam = camera.get();
+    if (!r || !cam) return;
+    engine::GameObject* target = r->follow.get();
+    if (!target) return;
+    // The screen's shape can change between frames (a window resized, a phone turned).
+    const engine::Vec2 half{cam->orthographicSize * cam->aspect(), cam->orthographicSize};
+    r->followOffset = confine(target->position(), half, min, max) - target->position();
+}

@@ -1,0 +1,86 @@
+// The view of a mission stops at the map's edges, whatever the screen's shape.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/Camera.h"
+#include "game/player/CameraBounds.h"
+#include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
+#include "game/state/KEY.h"
+#include "game/state/ModalDialogs.h"
+
+namespace {
+
+using engine::Vec2;
+
+TEST(CameraBounds, ConfineKeepsTheViewInsideOrCentresAMapSmallerThanIt) {
+    const Vec2 lo{0, -20}, hi{40, 0};
+    const Vec2 half{8, 5};
+    struct Case {
+        const char* what;
+        Vec2 wanted, half, lo, hi, expected;
+    } cases[] = {
+        {"in the middle it follows", {20, -10}, half, lo, hi, {20, -10}},
+        {"at the left and top edges it stops", {1, -1}, half, lo, hi, {8, -5}},
+        {"beyond the right and bottom edges it stops", {45, -30}, half, lo, hi, {32, -15}},
+        {"a map narrower than the view sits in the middle", {3, -10}, {30, 5}, lo, hi, {20, -10}},
+        {"no bounds, no limit", {-100, 100}, half, {}, {}, {-100, 100}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 got = CameraBounds::confine(c.wanted, c.half, c.lo, c.hi);
+        EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.what;
+    }
+}
+
+// Mission 1 as shipped, the survivor carried to a corner of the map.
+TEST(CameraBounds, TheMissionViewShowsNoVoidBeyondTheMapOnAnyScreen) {
+    KEY::resetToStartValuesForTests();
+    ModalDialogs::resetForTests();
+    engine::Engine engine;
+    engine::PlatformServices services;
+    std::string error;
+    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+    InputBindings::declare(*services.input());
+    registerScenes(engine.scenes());
+    engine.loadSceneNow(3);
+    engine.frame(1.0 / 60.0);
+    engine::Camera* camera = engine::Camera::main(engine.scene());
+    ASSERT_TRUE(camera);
+    auto* bounds = camera->gameObject().getComponent<CameraBounds>();
+    ASSERT_TRUE(bounds);
+    ASSERT_LT(bounds->min.x, bounds->max.x) << "the map set the bounds";
+    auto* body = engine.scene().findWithTag("Player")->getComponent<engine::Rigidbody>();
+    struct Screen {
+        float w, h;
+    };
+    const Vec2 mapMiddle = (bounds->min + bounds->max) * 0.5f;
+    for (Screen screen : {Screen{960, 540}, Screen{1280, 720}, Screen{390, 844}}) {
+        camera->setScreenSize(screen.w, screen.h);
+        for (Vec2 at : {bounds->min, bounds->max, Vec2{bounds->min.x, bounds->max.y}}) {
+            body->setPosition(at);
+            engine.frame(1.0 / 60.0);
+            const engine::CameraView v = camera->view();
+            const Vec2 h = v.halfExtents();
+            const std::string where = std::to_string(screen.w) + "x" + std::to_string(screen.h) + " at " +
+                                      std::to_string(at.x) + "," + std::to_string(at.y);
+            EXPECT_GE(v.center.x - h.x, bounds->min.x - 1e-3f) << where;
+            EXPECT_LE(v.center.x + h.x, bounds->max.x + 1e-3f) << where;
+            EXPECT_GE(v.center.y - h.y, bounds->min.y - 1e-3f) << where;
+            EXPECT_LE(v.center.y + h.y, bounds->max.y + 1e-3f) << where;
+        }
+        // Away from the edges the view is centred on the survivor again.
+        body->setPosition(mapMiddle);
+        engine.frame(1.0 / 60.0);
+        EXPECT_NEAR(camera->view().center.x, mapMiddle.x, 1e-3f);
+        EXPECT_NEAR(camera->view().center.y, mapMiddle.y, 1e-3f);
+    }
+    KEY::resetToStartValuesForTests();
+    ModalDialogs::resetForTests();
+}
+
+}  // namespace
