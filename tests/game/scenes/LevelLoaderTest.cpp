@@ -23,6 +23,7 @@
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/SceneIndex.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -225,7 +226,7 @@ TEST(LevelLoader, AMissionWhoseMapFailsGoesBackToTheMenuWithTheErrors) {
     ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
     InputBindings::declare(*services.input());
     registerScenes(engine.scenes());
-    const fs::path dir = fs::temp_directory_path() / "deadtown_broken_map";
+    const fs::path dir = privateTempPath("broken_map");
     fs::create_directories(dir);
     { std::ofstream(dir / "broken.tmj") << "{\"type\": \"map\", \"width\": "; }
     engine.scenes().add(3, [&](engine::Scene& s) { MissionScene::buildFromFile(s, (dir / "broken.tmj").string()); });
