@@ -1,7 +1,8 @@
-// A chain of 20 fuel cans going off one after another in the populated arena: the worst frame
-// of the chain against frames with no explosion. The budget is one frame at 60 frames a
-// second for the game's own work (hooks, physics, blasts, path-finding rebuilt as the burnt
-// cans leave the walls). Each figure is printed on a line of its own, "name: value".
+// A chain of 20 fuel cans going off one after another in the arena map (its zombies, crates
+// and cans, through the mission scaffold and the level loader): the worst frame of the chain
+// against frames with no explosion. The budget is one frame at 60 frames a second for the
+// game's own work (hooks, physics, blasts, path-finding rebuilt as the burnt cans leave the
+// walls). Each figure is printed on a line of its own, "name: value".
 //
 //   can_chain          without drawing
 //   can_chain --draw   drawing each frame with SDL's software renderer as well (far slower
@@ -9,34 +10,22 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/PlatformServices.h"
+#include "bench/MapRun.h"
 #include "engine/render/Renderer.h"
-#include "game/scenes/ArenaScene.h"
 #include "game/world/FuelCanScript.h"
 #include "game/world/WorldTemplates.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kCans = 20;
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;  // one frame at 60 frames a second
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -54,30 +43,22 @@ int main(int argc, char** argv) {
         if (!sdl) std::fprintf(stderr, "can_chain: no software renderer (%s); timing without drawing\n", sdlError().c_str());
     }
     {
-        Engine engine;
-        PlatformServices services;
-        std::string error;
-        if (!services.create(engine, PlatformOptions{}, sdl, false, error)) {
-            std::fprintf(stderr, "can_chain: %s\n", error.c_str());
-            return 1;
-        }
-        engine.random().setSeed(1);
+        bench::MapRun run;
         std::vector<FuelCanScript*> cans;
-        engine.scenes().add(3, [&](Scene& s) {
-            buildArenaScene(s);
-            populateArena(s);
-            // A line across the middle of the yard, each can within reach of the next ones.
+        // A line across the yard below the middle, each can within reach of the next ones.
+        const bool loaded = run.load(std::string(DEADTOWN_ASSET_DIR) + "/levels/arena.tmj", 0, 1, sdl, [&](Scene& s) {
             for (int i = 0; i < kCans; ++i)
                 cans.push_back(s.instantiate(*templates::fuelCan(), {1.5f + 1.38f * i, -13.5f}).getComponent<FuelCanScript>());
         });
-        engine.loadSceneNow(3);
-
+        if (!loaded) return 1;
+        run.makeSurvivorLast();
+        Renderer* renderer = run.engine().find<Renderer>();
         auto timedFrame = [&] {
-            auto t0 = Clock::now();
-            engine.frame(kFrame);
+            const auto t0 = bench::Clock::now();
+            run.frame();
             // Draw what was queued, as presenting to a window would; else SDL batches it up.
-            if (sdl) SDL_RenderFlush(sdl);
-            return ms(Clock::now() - t0);
+            if (sdl && renderer) SDL_RenderFlush(sdl);
+            return bench::ms(bench::Clock::now() - t0);
         };
         for (int i = 0; i < 30; ++i) timedFrame();  // settle: first uploads, first field
         std::vector<double> quiet;
@@ -95,16 +76,17 @@ int main(int argc, char** argv) {
         int exploded = 0;
         for (auto* c : cans) exploded += c->isExplosive;
 
+        const double quietMedian = bench::quantile(quiet, 0.5);
         std::printf("drawing: %s\n", sdl ? "software renderer, 1280x720" : "none");
         std::printf("cans_exploded: %d of %d\n", exploded, kCans);
-        std::printf("quiet_frame_median_ms: %.3f\n", median(quiet));
-        std::printf("quiet_frame_worst_ms: %.3f\n", *std::max_element(quiet.begin(), quiet.end()));
-        std::printf("chain_frame_median_ms: %.3f\n", median(chain));
+        std::printf("quiet_frame_median_ms: %.3f\n", quietMedian);
+        std::printf("quiet_frame_worst_ms: %.3f\n", bench::quantile(quiet, 1.0));
+        std::printf("chain_frame_median_ms: %.3f\n", bench::quantile(chain, 0.5));
         std::printf("chain_frame_worst_ms: %.3f (frame %d after the first can)\n", worst, worstFrame);
-        std::printf("chain_worst_over_quiet_median: %.1f\n", worst / std::max(median(quiet), 1e-6));
+        std::printf("chain_worst_over_quiet_median: %.1f\n", worst / std::max(quietMedian, 1e-6));
         std::printf("budget_ms: %.3f\n", kBudgetMs);
         std::printf("worst_within_budget: %s\n", worst <= kBudgetMs ? "yes" : "no");
-        services.destroy();
+        run.shutdown();
     }
     if (sdl) SDL_DestroyRenderer(sdl);
     if (window) SDL_DestroyWindow(window);

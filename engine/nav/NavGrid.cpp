@@ -93,6 +93,38 @@ void NavGrid::build(const b2World& world, const NavGridSettings& s) {
             moves_[static_cast<size_t>(y) * width_ + x] = m;
         }
 
+    // Each cell's distance in cells (king's moves, at most 255) to the nearest blocked cell.
+    // A line that cannot leave that square of open cells needs no walk.
+    room_.assign(blocked_.size(), 255);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const size_t c = static_cast<size_t>(y) * width_ + x;
+            if (blocked_[c]) {
+                room_[c] = 0;
+                continue;
+            }
+            int d = room_[c];
+            if (x > 0) d = std::min(d, room_[c - 1] + 1);
+            if (y > 0) {
+                d = std::min(d, room_[c - width_] + 1);
+                if (x > 0) d = std::min(d, room_[c - width_ - 1] + 1);
+                if (x + 1 < width_) d = std::min(d, room_[c - width_ + 1] + 1);
+            }
+            room_[c] = static_cast<uint8_t>(d);
+        }
+    for (int y = height_ - 1; y >= 0; --y)
+        for (int x = width_ - 1; x >= 0; --x) {
+            const size_t c = static_cast<size_t>(y) * width_ + x;
+            int d = room_[c];
+            if (x + 1 < width_) d = std::min(d, room_[c + 1] + 1);
+            if (y + 1 < height_) {
+                d = std::min(d, room_[c + width_] + 1);
+                if (x > 0) d = std::min(d, room_[c + width_ - 1] + 1);
+                if (x + 1 < width_) d = std::min(d, room_[c + width_ + 1] + 1);
+            }
+            room_[c] = static_cast<uint8_t>(d);
+        }
+
     // Blocked cells with an open cell beside them: the only blocked cells a field leads out.
     blockedRim_.clear();
     for (int y = 0; y < height_; ++y)
@@ -172,25 +204,74 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
     float tx = dx != 0 ? (dx > 0 ? (x + 1 - x0) : (x0 - x)) * tdx : kInf;
     float ty = dy != 0 ? (dy > 0 ? (y + 1 - y0) : (y0 - y)) * tdy : kInf;
     const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
-    for (int i = 0; i <= maxSteps; ++i) {
-        if (!open(x, y)) return false;
-        if (x == xe && y == ye) return true;
-        if (std::fabs(tx - ty) < 1e-6f) {
-            // Through a corner: both cells beside it must be open too.
-            if (!open(x + sx, y) || !open(x, y + sy)) return false;
-            x += sx;
-            y += sy;
-            tx += tdx;
-            ty += tdy;
-        } else if (tx < ty) {
-            x += sx;
-            tx += tdx;
-        } else {
-            y += sy;
-            ty += tdy;
+    // A blocked end cell fails the walk whichever way it goes.
+    if (!open(xe, ye)) return false;
+    // The walk looks at cells at most maxSteps moves of one cell from the start, and one
+    // more aside at a corner: with no blocked cell that near the start it cannot fail.
+    if (static_cast<unsigned>(x) < w && static_cast<unsigned>(y) < h &&
+        room_[static_cast<unsigned>(y) * w + static_cast<unsigned>(x)] > maxSteps + 1)
+        return true;
+    // The walk takes at most maxSteps + 1 moves. It goes in runs along the line's longer
+    // axis: within a run the other coordinate stays put, so its bounds and end tests do too.
+    int moves = 0;
+    if (std::fabs(dx) >= std::fabs(dy)) {
+        for (;;) {
+            const bool rowIn = static_cast<unsigned>(y) < h;
+            const unsigned row = static_cast<unsigned>(y) * w;
+            const bool lastRow = y == ye;
+            for (;;) {
+                if (moves > maxSteps) return open(xe, ye);
+                if (rowIn && static_cast<unsigned>(x) < w && blocked[row + static_cast<unsigned>(x)] != 0) return false;
+                if (lastRow && x == xe) return true;
+                ++moves;
+                if (std::fabs(tx - ty) < 1e-6f) {
+                    // Through a corner: both cells beside it must be open too.
+                    if (!open(x + sx, y) || !open(x, y + sy)) return false;
+                    x += sx;
+                    y += sy;
+                    tx += tdx;
+                    ty += tdy;
+                    break;
+                }
+                if (!(tx < ty)) {
+                    y += sy;
+                    ty += tdy;
+                    break;
+                }
+                x += sx;
+                tx += tdx;
+            }
+        }
+    } else {
+        const unsigned rowStep = sy > 0 ? w : 0u - w;
+        for (;;) {
+            const bool colIn = static_cast<unsigned>(x) < w;
+            const bool lastCol = x == xe;
+            unsigned cell = static_cast<unsigned>(y) * w + static_cast<unsigned>(x);  // while inside
+            for (;;) {
+                if (moves > maxSteps) return open(xe, ye);
+                if (colIn && static_cast<unsigned>(y) < h && blocked[cell] != 0) return false;
+                if (lastCol && y == ye) return true;
+                ++moves;
+                if (std::fabs(tx - ty) < 1e-6f) {
+                    if (!open(x + sx, y) || !open(x, y + sy)) return false;
+                    x += sx;
+                    y += sy;
+                    tx += tdx;
+                    ty += tdy;
+                    break;
+                }
+                if (tx < ty) {
+                    x += sx;
+                    tx += tdx;
+                    break;
+                }
+                y += sy;
+                cell += rowStep;
+                ty += tdy;
+            }
         }
     }
-    return open(xe, ye);
 }
 
 std::vector<Vec2> NavGrid::findPath(Vec2 from, Vec2 to) const {

@@ -6,9 +6,38 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/AnimationTarget.h"
+#include "engine/render/ClassCache.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
+
+namespace {
+
+// Which component classes take animated properties themselves.
+bool takesProperties(const Component& c) {
+    static ClassCache<bool> known;
+    return known.get(c, [](const Component& first) { return dynamic_cast<const AnimationTarget*>(&first) != nullptr; });
+}
+
+SpriteRenderer* spriteOn(const GameObject& o) {
+    static ClassCache<bool> known;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (known.get(c, [](const Component& first) { return dynamic_cast<const SpriteRenderer*>(&first) != nullptr; }))
+            return static_cast<SpriteRenderer*>(&c);
+    }
+    return nullptr;
+}
+
+// The object's own sprite, else the first in its subtree (GameObject::getComponentInChildren).
+SpriteRenderer* spriteInChildren(const GameObject& o) {
+    if (SpriteRenderer* sr = spriteOn(o)) return sr;
+    for (const GameObject* ch : o.children())
+        if (SpriteRenderer* sr = spriteInChildren(*ch)) return sr;
+    return nullptr;
+}
+
+}  // namespace
 
 Animator::Animator(AnimatorControllerPtr controller) { setController(std::move(controller)); }
 
@@ -115,9 +144,9 @@ void Animator::applyPose() {
     if (!clip.frames.empty()) {
         SpriteRenderer* sr = nullptr;
         if (!clip.spriteChild.empty()) {
-            if (GameObject* child = self.findChild(clip.spriteChild)) sr = child->getComponent<SpriteRenderer>();
+            if (GameObject* child = self.findChild(clip.spriteChild)) sr = spriteOn(*child);
         } else {
-            sr = self.getComponentInChildren<SpriteRenderer>();
+            sr = spriteInChildren(self);
         }
         if (sr) sr->setSprite(clip.spriteAt(t));
     }
@@ -129,15 +158,15 @@ void Animator::applyPose() {
 
 void Animator::applyCurve(GameObject& target, AnimatedProperty property, float value) {
     for (size_t i = 0; i < target.componentCount(); ++i)
-        if (auto* at = dynamic_cast<AnimationTarget*>(&target.component(i)))
-            if (at->setAnimatedProperty(property, value)) return;
+        if (takesProperties(target.component(i)))
+            if (dynamic_cast<AnimationTarget&>(target.component(i)).setAnimatedProperty(property, value)) return;
     switch (property) {
     case AnimatedProperty::Alpha:
     case AnimatedProperty::ColorR:
     case AnimatedProperty::ColorG:
     case AnimatedProperty::ColorB:
         // Like the frames: the object's own sprite, else the first in its children.
-        if (auto* sr = target.getComponentInChildren<SpriteRenderer>()) {
+        if (auto* sr = spriteInChildren(target)) {
             Color c = sr->color();
             if (property == AnimatedProperty::Alpha) c.a = value;
             if (property == AnimatedProperty::ColorR) c.r = value;

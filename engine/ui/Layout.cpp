@@ -106,7 +106,11 @@ bool CanvasGroup::setAnimatedProperty(AnimatedProperty property, float value) {
 
 void layoutStep(const GameObject& object, const Rect& parentLocal, const LayoutFrame& parentFrame, Rect& local,
                 LayoutFrame& frame) {
-    auto* rt = object.getComponent<RectTransform>();
+    layoutStep(object, object.getComponent<RectTransform>(), parentLocal, parentFrame, local, frame);
+}
+
+void layoutStep(const GameObject& object, const RectTransform* rt, const Rect& parentLocal,
+                const LayoutFrame& parentFrame, Rect& local, LayoutFrame& frame) {
     local = rt ? rt->rectIn(parentLocal) : parentLocal;
     frame = parentFrame;
     Vec2 s = object.localScale();

@@ -6,6 +6,8 @@
 
 namespace engine::ui {
 
+class RectTransform;
+
 // How canvas units map to output pixels at one place in the tree: p ↦ origin + p × scale.
 struct LayoutFrame {
     Vec2 origin{};
@@ -18,6 +20,9 @@ struct LayoutFrame {
 // frame its own rectangle and its children map through (its scale grows from its pivot).
 void layoutStep(const GameObject& object, const Rect& parentLocal, const LayoutFrame& parentFrame, Rect& local,
                 LayoutFrame& frame);
+// The same with the object's RectTransform already found (null: it has none).
+void layoutStep(const GameObject& object, const RectTransform* rect, const Rect& parentLocal,
+                const LayoutFrame& parentFrame, Rect& local, LayoutFrame& frame);
 
 // The outermost object above (or at) `object` holding an enabled Canvas; null if none.
 const GameObject* canvasRootOf(const GameObject& object);

@@ -60,11 +60,15 @@ public:
     void setHighlighted(bool on) { highlighted_ = on; }
     // Pushes stateColor() onto the target graphic.
     void applyStateTint();
+    // The same from what the interface system knows of it already: whether it takes input
+    // now and the first graphic on its object (the target when none is set).
+    void applyStateTint(bool interactableNow, Graphic* firstGraphic);
 
     void onDisable() override;
 
 protected:
     Graphic* resolvedTarget() const;
+    Color stateColorFor(bool interactableNow) const;
 
 private:
     int pressedBy_ = -1;

@@ -13,11 +13,15 @@
 namespace engine::ui {
 
 void UiSystem::draw(Renderer& renderer) {
-    for (const UiNode& n : layout()) {
+    // Laid out afresh: the frame's hooks have run since the routing's layout.
+    layoutInto(drawn_);
+    for (size_t i = 0; i < drawn_.nodes.size(); ++i) {
+        const UiNode& n = drawn_.nodes[i];
         DrawContext ctx{n.screen, n.group.alpha, n.scale};
         if (ctx.alpha <= 0.0f) continue;
-        for (auto* g : n.object->getComponents<Graphic>())
-            if (g->enabled()) g->draw(renderer, ctx);
+        for (uint32_t j = i ? drawn_.partsEnd[i - 1] : 0; j < drawn_.partsEnd[i]; ++j)
+            if ((drawn_.parts[j].kinds & kGraphic) && drawn_.parts[j].component->enabled())
+                static_cast<Graphic*>(drawn_.parts[j].component)->draw(renderer, ctx);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -58,105 +59,174 @@ void UiSystem::removeCanvas(Canvas& c) {
     std::erase_if(canvases_, [&](const ComponentRef<Canvas>& r) { return !r || r.get() == &c; });
 }
 
-std::vector<Canvas*> UiSystem::rootCanvases() const {
-    std::vector<Canvas*> out;
+void UiSystem::rootCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled() || c->gameObject().isDestroyed()) continue;
-        if (canvasRootOf(c->gameObject()) != &c->gameObject()) continue;  // nested: part of its parent
+        if (rootOf(c->gameObject()) != &c->gameObject()) continue;  // nested: part of its parent
         out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->gameObject().id() < b->gameObject().id();
     });
-    return out;
 }
 
 // --- layout ------------------------------------------------------------------------------
 
-namespace {
+uint8_t UiSystem::kindsOf(const Component& c) const {
+    return kinds_.get(c, [](const Component& first) {
+        uint8_t k = 0;
+        if (dynamic_cast<const RectTransform*>(&first)) k |= kRect;
+        if (dynamic_cast<const CanvasGroup*>(&first)) k |= kGroup;
+        if (dynamic_cast<const Graphic*>(&first)) k |= kGraphic;
+        if (dynamic_cast<const Selectable*>(&first)) k |= kSelectable;
+        if (dynamic_cast<const FocusScope*>(&first)) k |= kScope;
+        if (dynamic_cast<const Canvas*>(&first)) k |= kCanvas;
+        return k;
+    });
+}
 
-GroupState combine(GroupState g, const GameObject& o) {
-    for (auto* cg : o.getComponents<CanvasGroup>()) {
-        if (!cg->enabled()) continue;
-        g.alpha *= cg->alpha;
-        g.interactable = g.interactable && cg->interactable;
-        g.blocksRaycasts = g.blocksRaycasts && cg->blocksRaycasts;
-    }
+const GameObject* UiSystem::rootOf(const GameObject& object) const {
+    const GameObject* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (!(kindsOf(c) & kCanvas)) continue;
+            if (c.enabled()) root = o;
+            break;  // the object's first canvas decides
+        }
+    return root;
+}
+
+GroupState UiSystem::groupsFrom(const GameObject& object) const {
+    GroupState g;
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (!(kindsOf(c) & kGroup) || !c.enabled()) continue;
+            const auto& cg = static_cast<const CanvasGroup&>(c);
+            g.alpha *= cg.alpha;
+            g.interactable = g.interactable && cg.interactable;
+            g.blocksRaycasts = g.blocksRaycasts && cg.blocksRaycasts;
+        }
     return g;
 }
 
-}  // namespace
-
-std::vector<UiNode> UiSystem::layout() const {
-    std::vector<UiNode> out;
+void UiSystem::layoutInto(Laid& laid) const {
+    laid.nodes.clear();
+    laid.parent.clear();
+    laid.partsEnd.clear();
+    laid.parts.clear();
     const Vec2 screen = screenSize();
-    struct Item {
-        GameObject* object;
-        Rect local;
-        LayoutFrame frame;
-        GroupState group;
-        int depth;
-    };
-    for (Canvas* c : rootCanvases()) {
-        std::vector<Item> stack;
+    rootCanvases(roots_);
+    for (Canvas* c : roots_) {
+        // An item holds what its parent passes down; its own rectangle, frame and groups are
+        // worked out as it is taken, in the one walk over its components.
+        stack_.clear();
         Rect local;
         LayoutFrame frame;
         canvasStep(*c, screen, local, frame);
-        stack.push_back({&c->gameObject(), local, frame, groupStateOf(c->gameObject()), 0});
+        stack_.push_back({&c->gameObject(), local, frame, groupsFrom(c->gameObject()), 0, -1});
         // Depth first, an object before its children, children in order.
-        while (!stack.empty()) {
-            Item it = stack.back();
-            stack.pop_back();
-            out.push_back({it.object, it.local, it.frame.apply(it.local), it.frame.scale.y, it.group, it.depth});
+        while (!stack_.empty()) {
+            const Item it = stack_.back();
+            stack_.pop_back();
+            const RectTransform* rect = nullptr;
+            GroupState group = it.group;
+            for (size_t i = 0; i < it.object->componentCount(); ++i) {
+                Component& part = it.object->component(i);
+                const uint8_t k = kindsOf(part);
+                if (k == 0) continue;
+                laid.parts.push_back({&part, k});
+                if ((k & kRect) && !rect) rect = static_cast<const RectTransform*>(&part);
+                if ((k & kGroup) && it.depth > 0 && part.enabled()) {
+                    const auto* cg = static_cast<const CanvasGroup*>(&part);
+                    group.alpha *= cg->alpha;
+                    group.interactable = group.interactable && cg->interactable;
+                    group.blocksRaycasts = group.blocksRaycasts && cg->blocksRaycasts;
+                }
+            }
+            laid.partsEnd.push_back(static_cast<uint32_t>(laid.parts.size()));
+            local = it.local;
+            frame = it.frame;
+            // A canvas fills the screen; everything under it sits in its parent's rectangle.
+            if (it.depth > 0) layoutStep(*it.object, rect, it.local, it.frame, local, frame);
+            const int index = static_cast<int>(laid.nodes.size());
+            laid.nodes.push_back({it.object, local, frame.apply(local), frame.scale.y, group, it.depth});
+            laid.parent.push_back(it.parent);
             const auto& kids = it.object->children();
             for (size_t i = kids.size(); i-- > 0;) {
                 GameObject* k = kids[i];
                 if (!k->activeSelf() || k->isDestroyed()) continue;
-                Item next{k, {}, {}, {}, it.depth + 1};
-                layoutStep(*k, it.local, it.frame, next.local, next.frame);
-                next.group = combine(it.group, *k);
-                stack.push_back(next);
+                stack_.push_back({k, local, frame, group, it.depth + 1, index});
             }
         }
     }
-    return out;
 }
 
-UiNode UiSystem::nodeOf(const GameObject& object) const {
-    for (auto& n : layout())
+std::vector<UiNode> UiSystem::layout() const {
+    Laid l;
+    layoutInto(l);
+    return std::move(l.nodes);
+}
+
+const UiSystem::Laid& UiSystem::laid() {
+    if (!laidValid_) {
+        layoutInto(laid_);
+        laidValid_ = true;
+    }
+    return laid_;
+}
+
+UiNode UiSystem::nodeIn(const Laid& laid, const GameObject& object) const {
+    for (auto& n : laid.nodes)
         if (n.object == &object) return n;
     return {};
 }
 
-UiHit UiSystem::raycast(Vec2 p) const {
+UiNode UiSystem::nodeOf(const GameObject& object) const {
+    Laid l;
+    layoutInto(l);
+    return nodeIn(l, object);
+}
+
+UiHit UiSystem::raycastIn(const Laid& laid, Vec2 p) const {
     UiHit hit;
-    auto nodes = layout();
-    for (size_t i = nodes.size(); i-- > 0;) {
-        const UiNode& n = nodes[i];
+    for (size_t i = laid.nodes.size(); i-- > 0;) {
+        const UiNode& n = laid.nodes[i];
         if (!n.group.blocksRaycasts || !n.screen.contains(p)) continue;
         Graphic* g = nullptr;
-        for (auto* c : n.object->getComponents<Graphic>())
-            if (c->enabled() && c->raycastTarget) {
-                g = c;
-                break;
-            }
+        for (uint32_t j = i ? laid.partsEnd[i - 1] : 0; j < laid.partsEnd[i] && !g; ++j) {
+            const Part& part = laid.parts[j];
+            if (!(part.kinds & kGraphic)) continue;
+            auto* c = static_cast<Graphic*>(part.component);
+            if (c->enabled() && c->raycastTarget) g = c;
+        }
         if (!g) continue;
         hit.object = n.object;
         hit.graphic = g;
         // The press goes to the nearest widget on the way up to the canvas.
-        for (GameObject* o = n.object; o && !hit.target; o = o->parent()) {
-            for (auto* s : o->getComponents<Selectable>())
-                if (s->enabled()) {
-                    hit.target = s;
+        for (int at = static_cast<int>(i); at >= 0 && !hit.target; at = laid.parent[static_cast<size_t>(at)]) {
+            const size_t node = static_cast<size_t>(at);
+            for (uint32_t j = node ? laid.partsEnd[node - 1] : 0; j < laid.partsEnd[node]; ++j) {
+                const Part& part = laid.parts[j];
+                if ((part.kinds & kSelectable) && part.component->enabled()) {
+                    hit.target = static_cast<Selectable*>(part.component);
                     break;
                 }
-            if (o->getComponent<Canvas>() && canvasRootOf(*o) == o) break;
+            }
         }
         return hit;
     }
     return hit;
+}
+
+UiHit UiSystem::raycast(Vec2 p) const {
+    Laid l;
+    layoutInto(l);
+    return raycastIn(l, p);
 }
 
 bool UiSystem::pointerOverInterface(int id) const {
@@ -175,6 +245,7 @@ void UiSystem::releaseCapture(Selectable& s) {
         if (it->second.widget.get() == &s) {
             it = captures_.erase(it);
             s.pointerLost();
+            changed();
         } else {
             ++it;
         }
@@ -199,6 +270,7 @@ void UiSystem::beginFrame() {
     // A renderer installed after the interface (or replaced) is picked up here.
     attachRenderer();
     if (!engine_->hasScene()) return;
+    changed();
     Input* input = engine_->find<Input>();
     if (input) {
         input->update();
@@ -206,6 +278,8 @@ void UiSystem::beginFrame() {
         routeKeys(*input);
     }
     updateStates(input);
+    // Only this frame's routing may use it: the frame's hooks change the interface next.
+    changed();
 }
 
 void UiSystem::routePointers(Input& input) {
@@ -217,7 +291,10 @@ void UiSystem::routePointers(Input& input) {
             continue;
         }
         it = captures_.erase(it);
-        if (w) w->pointerLost();
+        if (w) {
+            w->pointerLost();
+            changed();
+        }
     }
     overInterface_.clear();
     // A copy: handlers may do anything, and the snapshot does not change within the frame.
@@ -240,10 +317,11 @@ void UiSystem::routePointers(Input& input) {
         Vec2 at = hold.pressPosition;  // where it was last seen
         for (const PointerState& p : input.previousFrame().pointers)
             if (p.id == id) at = p.position;
-        w->pointerUp(eventFor(nodeOf(w->gameObject()), id, at, hold.pressPosition), false);
+        w->pointerUp(eventFor(nodeIn(laid(), w->gameObject()), id, at, hold.pressPosition), false);
+        changed();
     }
     for (const PointerState& p : pointers) {
-        UiHit hit = raycast(p.position);
+        UiHit hit = raycastIn(laid(), p.position);
         if (hit.object) overInterface_.push_back(p.id);
         if (p.pressed) {
             if (Selectable* old = captureOf(p.id)) releaseCapture(*old);
@@ -253,7 +331,8 @@ void UiSystem::routePointers(Input& input) {
             keyboardMode_ = false;
             if (hit.target && hit.target->isInteractable()) {
                 captures_[p.id] = Hold{hit.target, p.position};
-                hit.target->pointerDown(eventFor(nodeOf(hit.target->gameObject()), p.id, p.position, p.position));
+                hit.target->pointerDown(eventFor(nodeIn(laid(), hit.target->gameObject()), p.id, p.position, p.position));
+                changed();
             }
         }
         auto held = captures_.find(p.id);
@@ -262,12 +341,14 @@ void UiSystem::routePointers(Input& input) {
         const Vec2 pressAt = held->second.pressPosition;
         if (!w) continue;
         if (p.held && !p.pressed) {
-            w->pointerDrag(eventFor(nodeOf(w->gameObject()), p.id, p.position, pressAt));
+            w->pointerDrag(eventFor(nodeIn(laid(), w->gameObject()), p.id, p.position, pressAt));
+            changed();
         } else if (p.released) {
             captures_.erase(held);
             // Over the widget: the top-most graphic there leads to this same widget.
-            UiHit now = p.pressed ? hit : raycast(p.position);
-            w->pointerUp(eventFor(nodeOf(w->gameObject()), p.id, p.position, pressAt), now.target == w);
+            UiHit now = p.pressed ? hit : raycastIn(laid(), p.position);
+            w->pointerUp(eventFor(nodeIn(laid(), w->gameObject()), p.id, p.position, pressAt), now.target == w);
+            changed();
         }
     }
 }
@@ -280,19 +361,24 @@ bool isUnder(const GameObject& object, const GameObject& root) {
     return false;
 }
 
-struct Focusable {
-    Selectable* widget;
-    Vec2 center;
-};
+constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
+constexpr double kRepeatInterval = 0.12; // seconds between repeats
+constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
+
+}  // namespace
 
 // The widgets of a scope in screen order: rows top to bottom (centres within half a row of
 // 24 pixels count as one row), each left to right.
-std::vector<Focusable> focusablesIn(const std::vector<UiNode>& nodes, const FocusScope* scope) {
+std::vector<UiSystem::Focusable> UiSystem::focusablesIn(const Laid& laid, const FocusScope* scope) {
     std::vector<Focusable> out;
-    for (auto& n : nodes) {
+    for (size_t i = 0; i < laid.nodes.size(); ++i) {
+        const UiNode& n = laid.nodes[i];
         if (scope && !isUnder(*n.object, scope->gameObject())) continue;
-        for (auto* s : n.object->getComponents<Selectable>())
+        for (uint32_t j = i ? laid.partsEnd[i - 1] : 0; j < laid.partsEnd[i]; ++j) {
+            if (!(laid.parts[j].kinds & kSelectable)) continue;
+            auto* s = static_cast<Selectable*>(laid.parts[j].component);
             if (s->focusable() && s->isInteractable()) out.push_back({s, n.screen.center()});
+        }
     }
     std::stable_sort(out.begin(), out.end(), [](const Focusable& a, const Focusable& b) {
         const float row = 24.0f;
@@ -303,19 +389,12 @@ std::vector<Focusable> focusablesIn(const std::vector<UiNode>& nodes, const Focu
     return out;
 }
 
-constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
-constexpr double kRepeatInterval = 0.12; // seconds between repeats
-constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
-
-}  // namespace
-
 void UiSystem::routeKeys(Input& input) {
-    const std::vector<UiNode> nodes = layout();
+    const Laid& nodes = laid();
     // The scope that holds the keys: the active one drawn last.
     FocusScope* scope = nullptr;
-    for (auto& n : nodes)
-        for (auto* f : n.object->getComponents<FocusScope>())
-            if (f->enabled()) scope = f;
+    for (const Part& part : nodes.parts)
+        if ((part.kinds & kScope) && part.component->enabled()) scope = static_cast<FocusScope*>(part.component);
     if (scope != scope_.get()) {
         if (FocusScope* was = scope_.get()) was->lastFocused = focus_;
         // A focus the new scope already holds (a dialog that focused its own button as it
@@ -373,15 +452,21 @@ void UiSystem::routeKeys(Input& input) {
     }
 
     Selectable* f = focus_.get();
-    if (f && f->isInteractable() && input.hasAction("Submit") && input.actionDown("Submit")) f->submit();
+    if (f && f->isInteractable() && input.hasAction("Submit") && input.actionDown("Submit")) {
+        f->submit();
+        changed();
+    }
     const bool cancel = (input.hasAction("Cancel") && input.actionDown("Cancel")) ||
                         (input.hasAction("Menu") && input.actionDown("Menu"));
     // The scope read again: Submit may have opened or closed a dialog, but that is next
     // frame's business; Cancel goes to the scope the player saw this frame.
-    if (cancel && scope_) scope_->onCancel.invoke();
+    if (cancel && scope_) {
+        scope_->onCancel.invoke();
+        changed();
+    }
 }
 
-void UiSystem::moveFocus(const std::vector<UiNode>& nodes, FocusScope* scope, int dx, int dy, int step) {
+void UiSystem::moveFocus(const Laid& nodes, FocusScope* scope, int dx, int dy, int step) {
     auto items = focusablesIn(nodes, scope);
     if (items.empty()) return;
     Selectable* current = focus_.get();
@@ -399,7 +484,9 @@ void UiSystem::moveFocus(const std::vector<UiNode>& nodes, FocusScope* scope, in
         focus_ = items[static_cast<size_t>(((i + step) % n + n) % n)].widget;
         return;
     }
-    if (current->moveWithin(dx, dy)) return;
+    const bool used = current->moveWithin(dx, dy);
+    changed();
+    if (used) return;
     // The nearest widget that way, favouring those straight ahead over those off to a side.
     const Vec2 from = it->center;
     const Vec2 dir{static_cast<float>(dx), static_cast<float>(dy)};
@@ -423,12 +510,21 @@ void UiSystem::moveFocus(const std::vector<UiNode>& nodes, FocusScope* scope, in
 void UiSystem::updateStates(Input* input) {
     Selectable* hovered = nullptr;
     // A finger does not hover; only a mouse over a widget lights it up.
-    if (input && !input->isHandheld()) hovered = raycast(input->mousePosition()).target;
-    for (auto& n : layout())
-        for (auto* s : n.object->getComponents<Selectable>()) {
+    const Laid& nodes = laid();
+    if (input && !input->isHandheld()) hovered = raycastIn(nodes, input->mousePosition()).target;
+    for (size_t i = 0; i < nodes.nodes.size(); ++i) {
+        const uint32_t begin = i ? nodes.partsEnd[i - 1] : 0, end = nodes.partsEnd[i];
+        Graphic* firstGraphic = nullptr;
+        for (uint32_t j = begin; j < end && !firstGraphic; ++j)
+            if (nodes.parts[j].kinds & kGraphic) firstGraphic = static_cast<Graphic*>(nodes.parts[j].component);
+        for (uint32_t j = begin; j < end; ++j) {
+            if (!(nodes.parts[j].kinds & kSelectable)) continue;
+            auto* s = static_cast<Selectable*>(nodes.parts[j].component);
             s->setHighlighted(s == hovered || s == focus_.get());
-            s->applyStateTint();
+            // Every laid-out object is active; its canvas groups are the node's.
+            s->applyStateTint(s->interactable && s->enabled() && nodes.nodes[i].group.interactable, firstGraphic);
         }
+    }
 }
 
 void UiSystem::sceneUnloading(Scene&) {
@@ -436,6 +532,7 @@ void UiSystem::sceneUnloading(Scene&) {
     captures_.clear();
     for (auto& [id, h] : held)
         if (Selectable* w = h.widget.get()) w->pointerLost();
+    changed();
     focus_.reset();
     overInterface_.clear();
 }

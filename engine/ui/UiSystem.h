@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/render/ClassCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Selectable.h"
 
@@ -110,11 +113,41 @@ public:
     void removeCanvas(Canvas& c);
 
 private:
+    // The interface laid out once, with the interface components of every node gathered in
+    // the same walk, so routing and drawing ask no object for its components again.
+    struct Part {
+        Component* component;
+        uint8_t kinds;  // the Kind bits it is
+    };
+    struct Laid {
+        std::vector<UiNode> nodes;
+        std::vector<int> parent;         // index of each node's parent node, -1 for a canvas
+        std::vector<uint32_t> partsEnd;  // node i's parts are [partsEnd[i - 1], partsEnd[i])
+        std::vector<Part> parts;
+    };
+    enum Kind : uint8_t { kRect = 1, kGroup = 2, kGraphic = 4, kSelectable = 8, kScope = 16, kCanvas = 32 };
+
     void attachRenderer();
-    std::vector<Canvas*> rootCanvases() const;
+    void rootCanvases(std::vector<Canvas*>& out) const;
+    void layoutInto(Laid& laid) const;
+    uint8_t kindsOf(const Component& c) const;
+    // canvasRootOf and groupStateOf, asking the kinds instead of casting.
+    const GameObject* rootOf(const GameObject& object) const;
+    GroupState groupsFrom(const GameObject& object) const;
+    // This frame's layout for the routing in beginFrame; any widget handler may change the
+    // interface, so each one that runs marks it for laying out again (changed()).
+    const Laid& laid();
+    void changed() { laidValid_ = false; }
+    UiHit raycastIn(const Laid& laid, Vec2 screenPoint) const;
+    UiNode nodeIn(const Laid& laid, const GameObject& object) const;
     void routePointers(Input& input);
     void routeKeys(Input& input);
-    void moveFocus(const std::vector<UiNode>& nodes, FocusScope* scope, int dx, int dy, int step);
+    void moveFocus(const Laid& laid, FocusScope* scope, int dx, int dy, int step);
+    struct Focusable {
+        Selectable* widget;
+        Vec2 center;
+    };
+    static std::vector<Focusable> focusablesIn(const Laid& laid, const FocusScope* scope);
     void updateStates(Input* input);
     PointerEvent eventFor(const UiNode& node, int id, Vec2 position, Vec2 pressPosition) const;
 
@@ -135,6 +168,21 @@ private:
     double heldFor_ = 0.0, nextRepeat_ = 0.0;
     std::vector<int> overInterface_;
     std::vector<OverlayLabel> overlay_;
+    Laid laid_;                // kept between frames for its capacity only
+    bool laidValid_ = false;
+    Laid drawn_;               // the layout draw() works from
+    mutable std::vector<Canvas*> roots_;
+    struct Item {
+        GameObject* object;
+        Rect local;
+        LayoutFrame frame;
+        GroupState group;
+        int depth;
+        int parent;
+    };
+    mutable std::vector<Item> stack_;
+    // Which interface kinds each component class is, found once per class.
+    mutable ClassCache<uint8_t> kinds_;
 };
 
 }  // namespace engine::ui

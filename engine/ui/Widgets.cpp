@@ -69,8 +69,10 @@ bool Selectable::isInteractable() const {
     return interactable && isActiveAndEnabled() && groupStateOf(gameObject()).interactable;
 }
 
-Color Selectable::stateColor() const {
-    if (!isInteractable()) return disabledColor;
+Color Selectable::stateColor() const { return stateColorFor(isInteractable()); }
+
+Color Selectable::stateColorFor(bool interactableNow) const {
+    if (!interactableNow) return disabledColor;
     if (isPressed()) return pressedColor;
     if (highlighted_) return highlightedColor;
     return normalColor;
@@ -83,6 +85,12 @@ Graphic* Selectable::resolvedTarget() const {
 
 void Selectable::applyStateTint() {
     if (Graphic* g = resolvedTarget()) g->setStateTint(stateColor());
+}
+
+void Selectable::applyStateTint(bool interactableNow, Graphic* firstGraphic) {
+    Graphic* g = targetGraphic.get();
+    if (!g) g = firstGraphic;
+    if (g) g->setStateTint(stateColorFor(interactableNow));
 }
 
 void Selectable::pointerDown(const PointerEvent& e) { pressedBy_ = e.pointerId; }

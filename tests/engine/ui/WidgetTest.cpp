@@ -148,6 +148,28 @@ TEST_F(ButtonTest, ListenersRunInOrderAndMayChangeTheScene) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1}));
 }
 
+
+TEST_F(ButtonTest, WhatAPressOpensIsWhatTheSameFrameHoversAndTints) {
+    // A cover with a button of its own over the first one, shown by the first one's press.
+    GameObject& cover = engine.scene().createObject("cover", panel);
+    cover.addComponent<RectTransform>().stretch();
+    GameObject& topObject = box(engine.scene(), cover, "top", {0.5f, 0.5f}, {0, 0}, {300, 150});
+    auto& top = topObject.addComponent<Button>();
+    auto* topImage = topObject.getComponent<UiImage>();
+    cover.setActive(false);
+    frame();
+    button->onPress.add([&] { cover.setActive(true); });
+    press({640, 360});
+    ASSERT_TRUE(cover.activeSelf());
+    // The mouse is over the cover's button now, not over the one it pressed.
+    EXPECT_TRUE(top.isHighlighted());
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(topImage->stateTint(), top.highlightedColor);
+    // The release goes to the button that took the press, over the cover: no click.
+    release({640, 360});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button->isPressed());
+}
 // --- sliders ---------------------------------------------------------------------------
 
 struct SliderTest : UiFixture {

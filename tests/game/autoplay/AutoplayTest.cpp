@@ -11,10 +11,13 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/SceneView.h"
+#include "engine/tiled/TiledMap.h"
 #include "game/enemies/EnemyTemplates.h"
-#include "game/scenes/ArenaScene.h"
+#include "game/scenes/LevelLoader.h"
+#include "game/scenes/MissionScaffold.h"
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
+#include "game/state/ModalDialogs.h"
 
 namespace {
 
@@ -25,17 +28,29 @@ class Autoplay : public ::testing::Test {
 protected:
     void SetUp() override {
         KEY::resetToStartValuesForTests();
+        ModalDialogs::resetForTests();
         std::string error;
         ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
         InputBindings::declare(*services.input());
         engine.random().setSeed(3);
     }
-    void TearDown() override { KEY::resetToStartValuesForTests(); }
+    void TearDown() override {
+        KEY::resetToStartValuesForTests();
+        ModalDialogs::resetForTests();
+    }
 
-    // The arena with zombies of the given health at the given places.
+    // The arena's yard as a mission scene, its walls and low barriers from the shipped map,
+    // with zombies of the given health at the given places instead of the map's own fight.
     void arena(std::vector<std::pair<Vec2, int>> zombies) {
-        engine.scenes().add(3, [zombies](Scene& s) {
-            buildArenaScene(s);
+        std::vector<std::string> errors;
+        auto map = LevelLoader::read(std::string(DEADTOWN_ASSET_DIR) + "/levels/arena.tmj", errors);
+        ASSERT_TRUE(map) << (errors.empty() ? "" : errors.front());
+        for (TiledLayer& layer : map->layers)
+            std::erase_if(layer.objects, [](const TiledObject& o) { return o.type != "player_start"; });
+        engine.scenes().add(3, [zombies, yard = *map](Scene& s) {
+            MissionScaffold::build(s);
+            std::vector<std::string> e;
+            ASSERT_TRUE(LevelLoader::build(s, yard, e)) << (e.empty() ? "" : e.front());
             for (auto [at, health] : zombies) s.instantiate(*templates::zombie(health), at);
         });
         engine.loadSceneNow(3);
