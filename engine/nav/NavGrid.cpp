@@ -197,20 +197,20 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
         return static_cast<unsigned>(cx) >= w || static_cast<unsigned>(cy) >= h ||
                blocked[static_cast<unsigned>(cy) * w + static_cast<unsigned>(cx)] == 0;
     };
+    // A blocked end cell fails the walk whichever way it goes.
+    if (!open(xe, ye)) return false;
+    const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
+    // The walk looks at cells at most maxSteps moves of one cell from the start, and one
+    // more aside at a corner: with no blocked cell that near the start it cannot fail.
+    if (static_cast<unsigned>(x) < w && static_cast<unsigned>(y) < h &&
+        room_[static_cast<unsigned>(y) * w + static_cast<unsigned>(x)] > maxSteps + 1)
+        return true;
     const float dx = x1 - x0, dy = y1 - y0;
     const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
     const float tdx = dx != 0 ? std::fabs(1.0f / dx) : kInf;
     const float tdy = dy != 0 ? std::fabs(1.0f / dy) : kInf;
     float tx = dx != 0 ? (dx > 0 ? (x + 1 - x0) : (x0 - x)) * tdx : kInf;
     float ty = dy != 0 ? (dy > 0 ? (y + 1 - y0) : (y0 - y)) * tdy : kInf;
-    const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
-    // A blocked end cell fails the walk whichever way it goes.
-    if (!open(xe, ye)) return false;
-    // The walk looks at cells at most maxSteps moves of one cell from the start, and one
-    // more aside at a corner: with no blocked cell that near the start it cannot fail.
-    if (static_cast<unsigned>(x) < w && static_cast<unsigned>(y) < h &&
-        room_[static_cast<unsigned>(y) * w + static_cast<unsigned>(x)] > maxSteps + 1)
-        return true;
     // The walk takes at most maxSteps + 1 moves. It goes in runs along the line's longer
     // axis: within a run the other coordinate stays put, so its bounds and end tests do too.
     int moves = 0;
@@ -219,6 +219,9 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
             const bool rowIn = static_cast<unsigned>(y) < h;
             const unsigned row = static_cast<unsigned>(y) * w;
             const bool lastRow = y == ye;
+            // As at the start: what is left of the walk may fit in the open room around it.
+            if (rowIn && static_cast<unsigned>(x) < w && room_[row + static_cast<unsigned>(x)] > maxSteps - moves + 1)
+                return true;
             for (;;) {
                 if (moves > maxSteps) return open(xe, ye);
                 if (rowIn && static_cast<unsigned>(x) < w && blocked[row + static_cast<unsigned>(x)] != 0) return false;
@@ -248,6 +251,7 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
             const bool colIn = static_cast<unsigned>(x) < w;
             const bool lastCol = x == xe;
             unsigned cell = static_cast<unsigned>(y) * w + static_cast<unsigned>(x);  // while inside
+            if (colIn && static_cast<unsigned>(y) < h && room_[cell] > maxSteps - moves + 1) return true;
             for (;;) {
                 if (moves > maxSteps) return open(xe, ye);
                 if (colIn && static_cast<unsigned>(y) < h && blocked[cell] != 0) return false;
