@@ -62,6 +62,7 @@ private:
     Vec2 origin_;
     std::vector<uint8_t> blocked_;
     std::vector<uint8_t> moves_;  // per cell, bit k: move k is allowed
+    std::vector<uint8_t> room_;    // per cell, king's moves to the nearest blocked cell (at most 255)
     std::vector<int> blockedRim_;  // blocked cells with an open cell among their 8 neighbours
 };
 

@@ -5,6 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TileMap.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/KillSound.h"
+#include "game/audio/WallHitSound.h"
 #include "game/content/ContentTable.h"
 #include "game/enemies/EnemyMapClasses.h"
 #include "game/missions/MissionMapClasses.h"
@@ -176,6 +179,8 @@ std::vector<LevelLoader::Rect> LevelLoader::mergeSolid(int width, int height, co
 bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vector<std::string>& errors) {
     const engine::TiledTileset& ts = map.tilesets.front();
     engine::GameObject& level = s.createObject("Level");
+    engine::GameObject* effects = s.find("AudioManager");
+    AudioManager* audioManager = effects ? effects->getComponent<AudioManager>() : nullptr;
     int order = 0;
     for (const auto& l : map.layers) {
         if (l.kind != engine::TiledLayer::Kind::Tiles) continue;
@@ -207,6 +212,7 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             w.setLayer(barrier ? Layers::PassThrough : Layers::Default);
             w.setLocalPosition({r.x + r.w / 2.0f, -(r.y + r.h / 2.0f)});
             w.addComponent<engine::Collider>().setBox({static_cast<float>(r.w), static_cast<float>(r.h)});
+            if (!barrier && audioManager) w.addComponent<WallHitSound>().audioManager = *audioManager;
         }
     }
     // The view stops at the map's edges (row 0 is at the top, at y = 0).
@@ -215,5 +221,15 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             bounds->min = {0.0f, static_cast<float>(-map.height)};
             bounds->max = {static_cast<float>(map.width), 0.0f};
         }
-    return engine::buildTiledObjects(s, map, registry(), errors);
+    if (!engine::buildTiledObjects(s, map, registry(), errors)) return false;
+    // The boss's death has a cry of its own (the boss may already be hidden: look among all).
+    if (auto* cries = effects ? effects->getComponent<KillSound>() : nullptr)
+        for (auto& o : s.objects())
+            if (o->name() == "Boss") {
+                cries->boss = engine::ObjectRef(*o);
+                // On the effects' object: the boss's own goes with it.
+                cries->bossSound = effects->addComponent<engine::AudioSource>(content::Library::shared().sound("boss_death"));
+                break;
+            }
+    return true;
 }

@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/enemies/ZombieStatus.h"
+#include "game/audio/SoundOnShow.h"
+#include "game/audio/SoundOnTextChange.h"
+#include "game/content/ContentTable.h"
 #include "game/hud/BombUI.h"
 #include "game/hud/ChangeGunButton.h"
 #include "game/hud/CoinUI.h"
@@ -170,6 +174,9 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     countText.raycastTarget = false;
     count.addComponent<engine::Animator>(popAnimations("Start", 1.8f, 0.3f));
     hud.countDown = &count.addComponent<CountDownScript>();
+    auto& tick = count.addComponent<SoundOnTextChange>();
+    tick.label = countText;
+    tick.sound = count.addComponent<engine::AudioSource>(content::Library::shared().sound("countdown"));
 
     // The on-screen controls: joystick bottom left, the three buttons bottom right, clear of
     // each other so a thumb on one never touches another.
@@ -224,6 +231,10 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     engine::GameObject& over = s.createObject("GameOver", &death.gameObject());
     over.addComponent<engine::ui::RectTransform>().stretch();
     kit::text(s, over, "Message", "No reborns left in this mission.", 30, {0.5f, 0.5f}, {0, -10}, {640, 120});
+    // Heard over the sound pause that the dialog sets just before it shows this.
+    auto& overSound = over.addComponent<engine::AudioSource>(content::Library::shared().sound("game_over"));
+    overSound.ignoreListenerPause = true;
+    over.addComponent<SoundOnShow>().sound = overSound;
     engine::GameObject& shopSlot = kit::dialogButton(s, death, "btnShop", "SHOP", -150).gameObject();
     shopSlot.setParent(&over);
     auto& shop = *shopSlot.getComponent<engine::ui::Button>();

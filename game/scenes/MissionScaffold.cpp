@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/KillSound.h"
 #include "game/content/ContentTable.h"
 #include "game/hud/HudLayout.h"
 #include "game/missions/QuestDialog.h"
@@ -57,6 +59,16 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     bounds.camera = camera;
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
+
+    // The scene's short effects (the walls' bullet strikes), and the cry of every kill.
+    engine::GameObject& effects = s.createObject("AudioManager");
+    effects.addComponent<engine::AudioSource>();
+    auto& manager = effects.addComponent<AudioManager>();
+    auto& assets = content::Library::shared();
+    for (const char* clip : {"unbox", "reload_pistol", "bullet_wall", "gun_empty", "pickup_restore_hp", "hurt",
+                             "explosion", "pickup_money"})
+        manager.audioClips.push_back(assets.sound(clip));
+    effects.addComponent<KillSound>().sound = effects.addComponent<engine::AudioSource>(assets.sound("zombie_death"), 0.7f);
 
     MissionHud hud = buildMissionHud(s, player);
     player.child(0)->getComponent<Gun>()->cameraController = shaker;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "game/scenes/SceneTable.h"
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
+#include "support/TimeBudget.h"
 
 namespace fs = std::filesystem;
 
@@ -118,10 +120,11 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
     KEY::resetToStartValuesForTests();
 
     std::mt19937 gen(1223);
-    const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::seconds(40);
-    int kills = 0, writes = 0, killedWhileWriting = 0;
-    for (int run = 0; run < 200 && std::chrono::steady_clock::now() - start < budget; ++run) {
+    // As many kills as fit in the time, on a slow machine still enough to mean something, and
+    // never past the hard limit.
+    testtime::Rounds rounds(40, 50, 200, 120);
+    int writes = 0, killedWhileWriting = 0;
+    for (int run = 0; rounds.more(); ++run, rounds.done()) {
         int fds[2];
         ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
         fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
@@ -133,24 +136,40 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
             play(dir, fds[1], 100 + static_cast<uint64_t>(run));
         }
         close(fds[1]);
-        // A quarter of the kills land in the child's first instants (opening the store,
-        // loading the scene), the rest in its play, however long starting takes.
         std::string said;
         char buf[65536];
         ssize_t n;
-        if (gen() % 4 != 0) {
+        // Reads what the child says until `enough` holds; the limit is only there so a child
+        // that hangs fails the checks below instead of stalling the suite.
+        auto readUntil = [&](auto enough) {
+            const auto limit = testtime::within(30);
             pollfd p{fds[0], POLLIN, 0};
-            while (said.find("READY") == std::string::npos && poll(&p, 1, 10000) > 0 &&
-                   (n = read(fds[0], buf, sizeof buf)) > 0)
+            while (!enough() && poll(&p, 1, testtime::msLeft(limit)) > 0 && (n = read(fds[0], buf, sizeof buf)) > 0)
                 said.append(buf, static_cast<size_t>(n));
+        };
+        auto ready = [&] { return said.find("READY") != std::string::npos; };
+        // A quarter of the kills land in the child's first instants (opening the store,
+        // loading the scene), a quarter at a random moment of its play, however long starting
+        // takes, and half just as it starts one of its writes, the moment that matters most.
+        const uint32_t moment = gen() % 4;
+        if (moment != 0) readUntil(ready);
+        if (moment >= 2) {
+            const auto wanted = 1 + gen() % 8;  // writes after READY
+            readUntil([&] {
+                const size_t at = said.find("READY");
+                if (at == std::string::npos) return false;
+                const auto lines = std::count(said.begin() + static_cast<std::ptrdiff_t>(at), said.end(), '\n');
+                return static_cast<uint64_t>(lines) > wanted;
+            });
+            std::this_thread::sleep_for(std::chrono::microseconds(gen() % 2000));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(gen() % 80000));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(gen() % 80000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << ": the child ended by itself, status "
                                          << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        ++kills;
 
         while ((n = read(fds[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
         close(fds[0]);
@@ -187,12 +206,12 @@ TEST(KillTest, AStoreKilledAtRandomMomentsOfPlayOpensWithEveryKeyOldOrNew) {
             ASSERT_TRUE(now.count(k)) << "run " << run << ": " << k << " is gone";
         expected = now;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int kills = rounds.count();
     RecordProperty("kills", kills);
     RecordProperty("writes", writes);
     RecordProperty("killed_mid_write", killedWhileWriting);
-    std::printf("%d kills in %.1f s; %d writes, %d caught mid-write\n", kills, seconds, writes, killedWhileWriting);
-    EXPECT_GE(kills, 50) << "too few kills in the time allowed";
+    std::printf("%s; %d writes, %d caught mid-write\n", rounds.summary("kills").c_str(), writes, killedWhileWriting);
+    EXPECT_TRUE(rounds.enough()) << "too few kills in the time allowed: " << rounds.summary("kills");
     EXPECT_GT(writes, kills) << "the children hardly wrote; the kills tested nothing";
     fs::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Engine.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -321,7 +322,7 @@ TEST(AudioDevice, OpenedOnAHelperThreadItTakesTheMixOnceOpenOrLeavesTheGameSilen
 }
 
 TEST(Wav, WrittenClipsReadBackSampleForSample) {
-    auto dir = std::filesystem::temp_directory_path() / "deadtown_wav_test";
+    auto dir = privateTempPath("wav_test");
     std::filesystem::create_directories(dir);
     AudioClip clip;
     clip.sampleRate = 22050;
@@ -334,10 +335,11 @@ TEST(Wav, WrittenClipsReadBackSampleForSample) {
     EXPECT_EQ(back.name, "ramp");
     EXPECT_EQ(back.sampleRate, 22050);
     EXPECT_EQ(back.samples, clip.samples);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Wav, BadFilesAreRefusedWithTheirNameInTheMessage) {
-    auto dir = std::filesystem::temp_directory_path() / "deadtown_wav_test";
+    auto dir = privateTempPath("wav_test");
     std::filesystem::create_directories(dir);
     const auto junk = (dir / "junk.wav").string();
     std::ofstream(junk) << "this is not a wave file";
@@ -352,6 +354,7 @@ TEST(Wav, BadFilesAreRefusedWithTheirNameInTheMessage) {
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

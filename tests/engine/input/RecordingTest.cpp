@@ -10,6 +10,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputFrame.h"
+#include "support/TimeBudget.h"
 
 using namespace engine;
 
@@ -31,9 +32,9 @@ TEST(Recording, EveryFrameTheRecorderCanWriteIsReadBackEqual) {
                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
     std::mt19937 gen(20261223);
     auto pick = [&]() { return gen() % 4 == 0 ? edges[gen() % edges.size()] : fromBits(static_cast<uint32_t>(gen())); };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int checked = 0;
-    for (; checked < 200000 && std::chrono::steady_clock::now() < deadline; ++checked) {
+    // About two seconds of frames, and however slow the machine, enough of them.
+    testtime::Rounds rounds(2, 1000, 200000);
+    for (; rounds.more(); rounds.done()) {
         InputFrame f;
         for (float& a : f.gamepadAxes) a = gen() % 2 ? pick() : 0.0f;
         f.mouse = {pick(), pick()};
@@ -55,8 +56,8 @@ TEST(Recording, EveryFrameTheRecorderCanWriteIsReadBackEqual) {
         for (int i = 0; i < kGamepadAxes; ++i)
             ASSERT_EQ(std::signbit(back.gamepadAxes[i]), std::signbit(f.gamepadAxes[i])) << line;
     }
-    RecordProperty("frames_checked", checked);
-    EXPECT_GT(checked, 1000);
+    RecordProperty("frames_checked", rounds.count());
+    EXPECT_TRUE(rounds.enough()) << rounds.summary("frames");
 }
 
 TEST(Recording, ARecordingThatCannotBeWrittenSaysSoAndNamesTheFile) {

@@ -284,3 +284,43 @@ TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
         EXPECT_EQ(differ, 0);
     }
 }
+
+// One blocked cell, (10, 10) of a 1-unit grid over (0, 0) to (20, 20); each line's answer.
+TEST(NavGridTest, LineChecksLookAtEveryCellTheSegmentCrosses) {
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef bd;
+    bd.position = b2Vec2(10.5f, 10.5f);
+    b2PolygonShape box;
+    box.SetAsBox(0.01f, 0.01f);
+    world.CreateBody(&bd)->CreateFixture(&box, 0.0f);
+    NavGrid grid;
+    grid.build(world, NavGridSettings{1.0f, 0.3f, 0.0f, {0, 0}, {20, 20}});
+    ASSERT_TRUE(grid.blocked(grid.cellAt({10.5f, 10.5f})));
+    ASSERT_FALSE(grid.blocked(grid.cellAt({11.5f, 11.5f})));
+    struct Case {
+        Vec2 a, b;
+        bool clear;
+    };
+    const Case cases[] = {
+        {{2.5f, 2.5f}, {4.5f, 3.5f}, true},        // short, far from the wall
+        {{1.5f, 16.5f}, {16.5f, 1.5f}, true},      // long, passing the wall by
+        {{1.5f, 18.5f}, {18.5f, 1.5f}, false},     // through the corner of the blocked cell
+        {{2.5f, 10.5f}, {18.5f, 10.7f}, false},    // through it
+        {{10.5f, 2.5f}, {10.6f, 18.5f}, false},    // through it, steep
+        {{2.5f, 2.5f}, {10.5f, 10.5f}, false},     // ending in it
+        {{10.5f, 10.5f}, {2.5f, 2.5f}, false},     // starting in it
+        {{9.5f, 11.5f}, {11.5f, 9.5f}, false},     // a diagonal through the blocked cell's middle
+        {{10.5f, 11.5f}, {11.5f, 12.5f}, true},    // a diagonal step beside it
+        {{9.5f, 11.5f}, {10.5f, 12.5f}, true},     // the same, on the other side
+        {{11.5f, 11.5f}, {12.5f, 10.5f}, true},    // through the corner of two open cells
+        {{11.0f, 10.0f}, {12.0f, 11.0f}, true},    // along the corner grid line, clear of it
+        {{10.0f, 12.0f}, {11.0f, 11.0f}, false},   // a corner beside the blocked cell
+        {{-5.0f, 10.5f}, {-1.0f, 10.5f}, true},    // off the grid: no walls known
+        {{-5.0f, 10.5f}, {25.0f, 10.5f}, false},   // across the grid and the wall
+        {{-5.0f, -5.0f}, {25.0f, -4.0f}, true},    // below the grid the whole way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.a.x << ", " << c.a.y << ") to (" << c.b.x << ", " << c.b.y << ")");
+        EXPECT_EQ(grid.lineClear(c.a, c.b), c.clear);
+    }
+}

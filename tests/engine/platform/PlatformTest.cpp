@@ -22,6 +22,7 @@
 #include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -241,7 +242,7 @@ TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheLoop) {
 TEST(WindowScreenshotTest, WindowClosedBeforeTheFrameCountStillSavesWhatItShowed) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const std::string path = (std::filesystem::temp_directory_path() / "deadtown_window_shot.png").string();
+    const std::string path = privateTempPath("window_shot.png").string();
     std::remove(path.c_str());
     Engine engine;
     engine.scenes().add(0, [](Scene&) {});

@@ -19,12 +19,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
 namespace {
 
-std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string tempPath(const char* name) { return privateTempPath(name).string(); }
 
 Bitmap solid(int w, int h, uint8_t v) {
     Bitmap img(w, h);

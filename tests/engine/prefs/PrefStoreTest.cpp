@@ -1,6 +1,7 @@
 // The preference store on disk: durable, crash-safe, and never the reason the game won't start.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "support/TimeBudget.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -54,31 +56,44 @@ TEST_F(PrefStoreTest, ValuesSurviveClosingAndReopening) {
 
 TEST_F(PrefStoreTest, AKilledWriterLeavesEveryKeyWithItsOldOrNewValue) {
     constexpr int kKeys = 50;
+    constexpr int kRoundsBeforeKill = 3;
     {
         auto r = openPrefStore(dir.string());
         for (int k = 0; k < kKeys; ++k) r.store->setInt("k" + std::to_string(k), 0);
     }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    int rounds[2];
+    ASSERT_EQ(pipe(rounds), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(rounds[0]);
         auto r = openPrefStore(dir.string());
-        char go = 1;
-        (void)!write(ready[1], &go, 1);
-        // Each round writes round+1 into every key; the parent kills us part-way.
-        for (int round = 0; round < 100000; ++round)
+        // Each round writes round+1 into every key and then says so; the parent kills us
+        // part-way through a later one.
+        for (int round = 0; round < 100000; ++round) {
             for (int k = 0; k < kKeys; ++k) r.store->setInt("k" + std::to_string(k), round + 1);
+            char done = 1;
+            (void)!write(rounds[1], &done, 1);
+        }
         _exit(0);
     }
-    char go = 0;
-    ASSERT_EQ(read(ready[0], &go, 1), 1);
-    usleep(800 * 1000);
+    close(rounds[1]);
+    // However slow the disk's syncs are, the kill comes once some rounds are on disk, inside
+    // the next; the limit only keeps a writer that never writes from stalling the suite.
+    int finished = 0;
+    const auto limit = testtime::within(60);
+    pollfd p{rounds[0], POLLIN, 0};
+    char done[64];
+    ssize_t n = 0;
+    while (finished < kRoundsBeforeKill && poll(&p, 1, testtime::msLeft(limit)) > 0 &&
+           (n = read(rounds[0], done, sizeof done)) > 0)
+        finished += static_cast<int>(n);
+    usleep(static_cast<useconds_t>(std::random_device{}() % 5000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    close(ready[0]);
-    close(ready[1]);
+    close(rounds[0]);
+    ASSERT_GE(finished, kRoundsBeforeKill) << "the writer finished too few rounds in the time allowed";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it could be killed";
 
     auto r = openPrefStore(dir.string());
@@ -88,7 +103,7 @@ TEST_F(PrefStoreTest, AKilledWriterLeavesEveryKeyWithItsOldOrNewValue) {
     // Writes go in order, so the keys read as one round for a prefix and the round before after.
     int first = values["k0"];
     RecordProperty("rounds_before_kill", first);
-    EXPECT_GT(first, 0);
+    EXPECT_GE(first, finished) << "a round the writer had finished was lost";
     for (int k = 0; k < kKeys; ++k) {
         int v = values["k" + std::to_string(k)];
         EXPECT_TRUE(v == first || v == first - 1) << "k" << k << " = " << v << ", k0 = " << first;

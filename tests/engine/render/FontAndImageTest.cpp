@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ImageIO.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -62,7 +63,7 @@ TEST(FontCacheTest, FontsAreFoundByNameInTheFontDirectories) {
         EXPECT_NE(path.find("assets/fonts"), std::string::npos) << path;
     }
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "deadtown_font_dir_test";
+    const fs::path dir = privateTempPath("font_dir_test");
     fs::create_directories(dir);
     fs::copy_file(FontCache::findFont(FontCache::kSans), dir / "Other.ttf", fs::copy_options::overwrite_existing);
     FontCache::addFontDirectory(dir.string());
@@ -84,7 +85,7 @@ TEST(ImageIOTest, PngKeepsEveryPixelAndBadPathsAreNamed) {
     Bitmap img = rendertest::solidImage(7, 5, 10, 20, 30, 255);
     img.at(6, 4)[0] = 200;
     img.at(0, 0)[3] = 0;
-    auto path = (std::filesystem::temp_directory_path() / "deadtown_imageio_test.png").string();
+    auto path = privateTempPath("imageio_test.png").string();
     std::string error;
     ASSERT_TRUE(savePng(img, path, error)) << error;
     Bitmap back;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "TiledFixture.h"
+#include "support/TimeBudget.h"
 
 using namespace engine;
 using namespace tiledtest;
@@ -53,16 +54,15 @@ TEST(TiledFuzz, DamagedMapsAreRefusedWithMessagesAndNeverCrash) {
     const Files sound = files();
     TiledLimits limits;
     limits.maxMapCells = 4096;  // small bounds, so grown sizes are refused quickly
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int runs = 0, refused = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    testtime::Rounds runs(seconds, 51);
+    int refused = 0;
+    for (; runs.more(); runs.done()) {
         Files f = sound;
         const bool spoilTileset = rng() % 4 == 0;
         std::string& target = f.bytes[spoilTileset ? "levels/tiles.tsj" : "levels/yard.tmj"];
         target = mutate(target, rng);
         std::vector<std::string> errors;
         auto m = load(f, errors, limits);
-        ++runs;
         if (!m) {
             ++refused;
             ASSERT_FALSE(errors.empty()) << "refused without a message:\n" << target;
@@ -76,7 +76,7 @@ TEST(TiledFuzz, DamagedMapsAreRefusedWithMessagesAndNeverCrash) {
             }
         }
     }
-    EXPECT_GT(runs, 50);
+    EXPECT_TRUE(runs.enough()) << runs.summary("maps");
     EXPECT_GT(refused, 0);
 }
 

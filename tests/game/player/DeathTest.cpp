@@ -40,6 +40,8 @@ TEST_F(DeathTest, LevelUpRaisesHealthAndSpeedButNotCurrentHealth) {
 
 TEST_F(DeathTest, TwoRebornOffersThenGameOverAndEveryDeathCounts) {
     build();
+    auto* overSound = dialog().child(4)->getComponent<AudioSource>();
+    ASSERT_TRUE(overSound);
     for (int death = 1; death <= 2; ++death) {
         SCOPED_TRACE(death);
         die();
@@ -47,6 +49,7 @@ TEST_F(DeathTest, TwoRebornOffersThenGameOverAndEveryDeathCounts) {
         ASSERT_TRUE(dialogOpen());
         EXPECT_TRUE(childShown(2));
         EXPECT_FALSE(childShown(4));
+        EXPECT_FALSE(overSound->isPlaying());
         EXPECT_EQ(dialog().child(3)->getComponent<ui::Text>()->text, "Do you want reborn?");
         EXPECT_EQ(dialog().child(2)->child(0)->getComponent<ui::Text>()->text, "YES");
         hud.deadDialog->viewVideo();
@@ -58,6 +61,9 @@ TEST_F(DeathTest, TwoRebornOffersThenGameOverAndEveryDeathCounts) {
     EXPECT_EQ(dialog().child(0)->getComponent<ui::Text>()->text, "MISSION FAILED!");
     for (int i : {1, 2, 3}) EXPECT_FALSE(childShown(i)) << i;
     for (int i : {4, 5}) EXPECT_TRUE(childShown(i)) << i;
+    // Heard through the dialog's sound pause, as the game-over state shows.
+    EXPECT_TRUE(overSound->isPlaying());
+    EXPECT_FALSE(overSound->isHeld());
     seconds(1);
     EXPECT_EQ(playerObject->getComponent<SpriteRenderer>()->sprite(), nullptr) << "the survivor vanishes";
 }

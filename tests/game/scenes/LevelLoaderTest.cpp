@@ -15,12 +15,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
+#include "support/TempPath.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -114,6 +117,28 @@ TEST(LevelLoader, EveryShippedMapLoadsWithItsMissionsRules) {
     EXPECT_GE(zombies, 85);
 }
 
+// A mission whose finish zone nothing reveals draws it, so the player sees where to go;
+// mission 1 leaves it bare, its safe zone over it appearing once the kills are made.
+TEST(LevelLoader, TheFinishZoneIsDrawnWhereNoSafeZoneRevealsIt) {
+    engine::Engine engine;
+    engine::PlatformServices services;
+    std::string error;
+    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+    InputBindings::declare(*services.input());
+    registerScenes(engine.scenes());
+    for (auto [mission, drawn] : {std::pair{1, false}, {2, true}, {3, true}}) {
+        SCOPED_TRACE(mission);
+        engine.loadSceneNow(SceneIndex::Mission1 + mission - 1);
+        engine::GameObject* zone = engine.scene().find("FinishZone");
+        ASSERT_TRUE(zone);
+        EXPECT_EQ(zone->getComponentInChildren<engine::SpriteRenderer>() != nullptr, drawn);
+        bool safeZone = false;
+        for (auto& o : engine.scene().objects()) safeZone |= o->name() == "SafeZone";
+        EXPECT_EQ(safeZone, !drawn);
+    }
+    KEY::resetToStartValuesForTests();
+}
+
 struct Broken {
     const char* what;
     const char* file;  // the mission map it starts from, and the name it is read as
@@ -201,7 +226,7 @@ TEST(LevelLoader, AMissionWhoseMapFailsGoesBackToTheMenuWithTheErrors) {
     ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
     InputBindings::declare(*services.input());
     registerScenes(engine.scenes());
-    const fs::path dir = fs::temp_directory_path() / "deadtown_broken_map";
+    const fs::path dir = privateTempPath("broken_map");
     fs::create_directories(dir);
     { std::ofstream(dir / "broken.tmj") << "{\"type\": \"map\", \"width\": "; }
     engine.scenes().add(3, [&](engine::Scene& s) { MissionScene::buildFromFile(s, (dir / "broken.tmj").string()); });
