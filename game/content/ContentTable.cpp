@@ -220,12 +220,14 @@ std::vector<int16_t> makeSamples(const std::string& name, size_t frames) {
     return std::move(c.samples);
 }
 
+#ifndef __EMSCRIPTEN__
 // A helper thread gives way to the game's own (the first frames are drawn meanwhile).
 void yieldToTheGame() {
 #ifdef __linux__
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
+#endif
 
 std::shared_future<std::vector<int16_t>> makeLater(const std::string& name, size_t frames, bool inBackground,
                                                    std::shared_ptr<std::atomic<bool>> stop) {
