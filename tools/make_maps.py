@@ -263,7 +263,8 @@ def mission2():
     m.point("player_start", 3, 3)
     m.zone("gate", 31, 14, 2, 3)
     m.point("key", 2, 29)
-    m.zone("finish_zone", 41, 11, 4, 4, [{"name": "killZombies", "type": "int", "value": 18}])
+    m.zone("finish_zone", 41, 11, 4, 4, [{"name": "killZombies", "type": "int", "value": 18},
+                                        {"name": "marked", "type": "bool", "value": True}])
     mission_controller(m, 18)
     m.horde(6, 1, 6, 30, 10, ranges=(5, 9), kinds=("red", "white"))
     m.horde(6, 1, 18, 8, 30, ranges=(5, 9))
@@ -309,7 +310,8 @@ def mission3():
     m.zone("wall_search_light", 27, 15, 2, 3)
     m.zone("darkness", 29, 1, 13, 30)
     m.point("flashlight", 3, 11)
-    m.zone("finish_zone", 38, 27, 4, 3, [{"name": "killZombies", "type": "int", "value": 16}])
+    m.zone("finish_zone", 38, 27, 4, 3, [{"name": "killZombies", "type": "int", "value": 16},
+                                        {"name": "marked", "type": "bool", "value": True}])
     mission_controller(m, 16)
     m.horde(6, 1, 14, 26, 18, ranges=(5, 9), kinds=("red", "white"))
     m.horde(4, 1, 1, 26, 12, ranges=(5, 8))

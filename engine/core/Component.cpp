@@ -6,6 +6,11 @@
 
 namespace engine {
 
+uint32_t detail::nextComponentClass() {
+    static uint32_t next = 0;
+    return ++next;
+}
+
 int detail::nextRollKind() {
     static int next = 0;
     return next++;
@@ -25,6 +30,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeI
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && !started_ && object_) object_->scene().mayStartMore();
     if (!loaded_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookRan_)
         runEnable();

@@ -36,8 +36,11 @@ void Navigation::setSettings(const NavGridSettings& settings) {
     gridDirty_ = true;
 }
 
-const NavGrid& Navigation::grid() {
-    Physics* physics = engine_ ? engine_->find<Physics>() : nullptr;
+inline Physics* Navigation::physics() const { return engine_ ? engine_->find<Physics>() : nullptr; }
+
+const NavGrid& Navigation::grid() { return sharedGrid(physics()); }
+
+inline const NavGrid& Navigation::sharedGrid(Physics* physics) {
     if (!physics) return grid_;
     if (gridDirty_ || physics->staticVersion() != gridStaticVersion_) {
         grid_.build(physics->world(), settings_);
@@ -48,14 +51,19 @@ const NavGrid& Navigation::grid() {
     return grid_;
 }
 
-const FlowField& Navigation::fieldFor(const GameObject& target) {
-    Physics* physics = engine_ ? engine_->find<Physics>() : nullptr;
-    uint64_t step = physics ? physics->stepCount() : 0;
+const FlowField& Navigation::fieldFor(const GameObject& target) { return fieldFor(target, physics()); }
+
+inline const FlowField& Navigation::fieldFor(const GameObject& target, Physics* physics) {
     // Within one physics step nothing moves a target between the agents' questions.
-    if (physics && engine_->time().inPhysicsStep() && &target == lastTarget_ && step == lastStep_ && lastField_ &&
-        lastGridBuild_ == gridBuilds_)
+    if (physics && &target == lastTarget_ && lastField_ && physics->stepCount() == lastStep_ &&
+        lastGridBuild_ == gridBuilds_ && engine_->time().inPhysicsStep())
         return *lastField_;
-    const NavGrid& g = grid();
+    return findField(target, physics);
+}
+
+const FlowField& Navigation::findField(const GameObject& target, Physics* physics) {
+    const uint64_t step = physics ? physics->stepCount() : 0;
+    const NavGrid& g = sharedGrid(physics);
     Field& f = fields_[target.id()];
     int cell = g.empty() ? -1 : g.cellAt(target.position());
     if (f.gridBuild != gridBuilds_ || f.targetCell != cell || !f.target) {
@@ -77,11 +85,15 @@ const FlowField& Navigation::fieldFor(const GameObject& target) {
     return f.field;
 }
 
-Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) {
+Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target) { return sharedWaypoint(from, target); }
+
+inline Vec2 Navigation::sharedWaypoint(Vec2 from, const GameObject& target) {
+    // Every agent asks every step: one look for the Physics service serves both checks.
+    Physics* physics = this->physics();
     Vec2 goal = target.position();
-    const NavGrid& g = grid();
+    const NavGrid& g = sharedGrid(physics);
     if (g.empty() || g.lineClear(from, goal)) return goal;
-    return alongField(g, fieldFor(target), from, goal);
+    return alongField(g, fieldFor(target, physics), from, goal);
 }
 
 Navigation::Wide& Navigation::wide(float clearance) {
@@ -110,7 +122,7 @@ const NavGrid& Navigation::grid(float clearance) {
 }
 
 Vec2 Navigation::nextWaypoint(Vec2 from, const GameObject& target, float clearance) {
-    if (clearance <= settings_.clearance) return nextWaypoint(from, target);
+    if (clearance <= settings_.clearance) return sharedWaypoint(from, target);
     Vec2 goal = target.position();
     const NavGrid& g = grid(clearance);
     if (g.empty() || g.lineClear(from, goal)) return goal;

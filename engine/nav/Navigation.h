@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Physics;
+
 // One steering decision on a grid and a field toward `goal`: the goal itself when the line to
 // it is clear, else a cell centre a few cells along the field (as far as the line stays clear).
 Vec2 followField(const NavGrid& grid, const FlowField& field, Vec2 from, Vec2 goal);
@@ -77,6 +79,11 @@ private:
         FlowField field;
     };
     Wide& wide(float clearance);
+    Physics* physics() const;
+    const NavGrid& sharedGrid(Physics* physics);
+    const FlowField& fieldFor(const GameObject& target, Physics* physics);
+    const FlowField& findField(const GameObject& target, Physics* physics);
+    Vec2 sharedWaypoint(Vec2 from, const GameObject& target);
 
     Engine* engine_ = nullptr;
     NavGridSettings settings_;

@@ -126,12 +126,15 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                spriteChild(o, "safe_zone", sizeOr(b, {3, 3}), kOrderItems - 1);
                return &o;
            }});
+    // "marked": drawn on the ground, so the player can see where the mission ends. Left off
+    // where a safe zone over it is revealed when the kills are made (mission 1).
     r.add({"finish_zone",
-           {{"killZombies", Type::Int, true, 0}},
+           {{"killZombies", Type::Int, true, 0}, {"marked", Type::Bool}},
            [](TiledObjectBuild& b) -> GameObject* {
                GameObject& o = place(b, "FinishZone");
                o.setLayer(kPlayerOnlyLayer);
                const engine::Vec2 size = sizeOr(b, {3, 3});
+               if (b.flag("marked", false)) spriteChild(o, "safe_zone", size, kOrderItems - 1);
                auto& col = o.addComponent<engine::Collider>();
                col.setBox(size);
                col.setTrigger(true);

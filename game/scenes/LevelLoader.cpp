@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TileMap.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/KillSound.h"
 #include "game/audio/WallHitSound.h"
 #include "game/content/ContentTable.h"
 #include "game/enemies/EnemyMapClasses.h"
@@ -220,5 +221,15 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             bounds->min = {0.0f, static_cast<float>(-map.height)};
             bounds->max = {static_cast<float>(map.width), 0.0f};
         }
-    return engine::buildTiledObjects(s, map, registry(), errors);
+    if (!engine::buildTiledObjects(s, map, registry(), errors)) return false;
+    // The boss's death has a cry of its own (the boss may already be hidden: look among all).
+    if (auto* cries = effects ? effects->getComponent<KillSound>() : nullptr)
+        for (auto& o : s.objects())
+            if (o->name() == "Boss") {
+                cries->boss = engine::ObjectRef(*o);
+                // On the effects' object: the boss's own goes with it.
+                cries->bossSound = effects->addComponent<engine::AudioSource>(content::Library::shared().sound("boss_death"));
+                break;
+            }
+    return true;
 }

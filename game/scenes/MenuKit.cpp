@@ -1,10 +1,13 @@
 #include "game/scenes/MenuKit.h"
 
+#include "game/menus/CanvasFit.h"
+
 #include "engine/render/AnimatorController.h"
 #include "engine/render/FontCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/ContentTable.h"
+#include "game/menus/CanvasFit.h"
 #include "game/menus/FocusFrame.h"
 #include "game/scenes/SceneKit.h"
 
@@ -16,9 +19,11 @@ const engine::Color kInk{0.07f, 0.06f, 0.05f, 1.0f};
 
 }  // namespace
 
-engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder) {
+engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder, bool wholeLayout) {
     engine::GameObject& o = s.createObject(name);
-    o.addComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
+    auto& c = o.addComponent<engine::ui::Canvas>();
+    c.sortingOrder = sortingOrder;
+    if (wholeLayout) o.addComponent<CanvasFit>().canvas = c;
     return o;
 }
 
@@ -28,6 +33,8 @@ void backdrop(engine::Scene& s, engine::GameObject& parent, float shade) {
     base.addComponent<engine::ui::Image>().color = {0.04f, 0.04f, 0.07f, 1.0f};
     engine::GameObject& picture = kit::image(s, base, "Picture", "menu_backdrop", {0.5f, 0.5f}, {0, 0}, {0, 0});
     picture.getComponent<engine::ui::RectTransform>()->stretch();
+    // On a menu's canvas the picture covers the screen at its own proportions instead.
+    if (auto* fit = parent.getComponent<CanvasFit>()) fit->backdrop = *picture.getComponent<engine::ui::Image>();
     if (shade > 0.0f) {
         engine::GameObject& dim = kit::rect(s, base, "Shade", {0.5f, 0.5f}, {0, 0}, {0, 0});
         dim.getComponent<engine::ui::RectTransform>()->stretch();

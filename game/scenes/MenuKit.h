@@ -19,8 +19,9 @@ namespace menukit {
 
 enum class Style { Primary, Secondary };
 
-// A root interface canvas; higher `sortingOrder` draws on top.
-engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder = 0);
+// A root interface canvas; higher `sortingOrder` draws on top. `wholeLayout`: scaled so the
+// whole 1280 × 720 layout stays on any screen (CanvasFit), as a menu's must.
+engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder = 0, bool wholeLayout = true);
 // The title screen's picture over the whole screen, darkened by `shade` (0 to 1).
 void backdrop(engine::Scene& s, engine::GameObject& parent, float shade = 0.0f);
 // A large text with a drop shadow.

@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "game/enemies/ZombieStatus.h"
 #include "game/audio/SoundOnShow.h"
+#include "game/audio/SoundOnTextChange.h"
 #include "game/content/ContentTable.h"
 #include "game/hud/BombUI.h"
 #include "game/hud/ChangeGunButton.h"
@@ -173,6 +174,9 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     countText.raycastTarget = false;
     count.addComponent<engine::Animator>(popAnimations("Start", 1.8f, 0.3f));
     hud.countDown = &count.addComponent<CountDownScript>();
+    auto& tick = count.addComponent<SoundOnTextChange>();
+    tick.label = countText;
+    tick.sound = count.addComponent<engine::AudioSource>(content::Library::shared().sound("countdown"));
 
     // The on-screen controls: joystick bottom left, the three buttons bottom right, clear of
     // each other so a thumb on one never touches another.

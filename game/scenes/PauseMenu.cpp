@@ -48,7 +48,8 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
         if (b && b->isInteractable() && !ModalDialogs::anyOpen()) b->click();
     });
 
-    engine::GameObject& canvas = menukit::canvas(s, "PauseCanvas", 20);
+    // Sized as the HUD under it is; its dialogs shrink themselves to a narrow screen.
+    engine::GameObject& canvas = menukit::canvas(s, "PauseCanvas", 20, false);
     pause.clickSound = menukit::sound(s, canvas, "Click", "button_click");
 
     menukit::Dialog pauseDialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 420});

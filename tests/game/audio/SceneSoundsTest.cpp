@@ -68,5 +68,27 @@ TEST_F(SceneSoundsTest, EveryRiseOfTheKillCountCriesOnceAndANewMissionsResetDoes
     EXPECT_TRUE(cry->isPlaying());
 }
 
+TEST_F(SceneSoundsTest, TheBossDyingHasACryOfItsOwn) {
+    GameObject* boss = nullptr;
+    AudioSource* roar = nullptr;
+    buildWith([&](Scene& s, AudioManager& m) {
+        boss = &s.createObject("Boss");
+        roar = &m.gameObject().addComponent<AudioSource>(content::Library::shared().sound("boss_death"));
+        auto* cries = m.gameObject().getComponent<KillSound>();
+        cries->boss = *boss;
+        cries->bossSound = *roar;
+    });
+    KEY::enemyKilledInCurrentMission += 1;  // a zombie, the boss still there
+    frame(2);
+    EXPECT_TRUE(cry->isPlaying());
+    EXPECT_FALSE(roar->isPlaying());
+    cry->stop();
+    engine.scene().destroy(*boss);
+    KEY::enemyKilledInCurrentMission += 1;  // as the boss counts its own death
+    frame(2);
+    EXPECT_TRUE(roar->isPlaying());
+    EXPECT_FALSE(cry->isPlaying());
+}
+
 }  // namespace
 }  // namespace audiotest

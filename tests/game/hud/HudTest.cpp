@@ -62,6 +62,26 @@ TEST_F(HudTest, TheCountdownShowsThreeTwoOneAndASecondRebornStartsAgainFromThree
     EXPECT_EQ(countDown(), "");
 }
 
+TEST_F(HudTest, EachNumberOfTheCountdownTicks) {
+    build();
+    auto* tick = engine.scene().findWithTag("count_down")->getComponent<AudioSource>();
+    ASSERT_TRUE(tick);
+    frame(5);
+    EXPECT_FALSE(tick->isPlaying()) << "silent until a count";
+    hud.countDown->countDown(3);
+    for (const char* number : {"3", "2", "1"}) {
+        frame();
+        EXPECT_EQ(countDown(), number);
+        EXPECT_TRUE(tick->isPlaying()) << number;
+        tick->stop();
+        frame(30);
+        EXPECT_FALSE(tick->isPlaying()) << "once a number, not once a frame";
+        seconds(0.5);
+    }
+    seconds(0.5);
+    EXPECT_FALSE(tick->isPlaying()) << "nothing when the label goes";
+}
+
 TEST_F(HudTest, TheReadoutsFollowTheRecordWithinAPhysicsStep) {
     KEY::max_hp = 4;
     build();

@@ -15,12 +15,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
 #include "support/TempPath.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +115,28 @@ TEST(LevelLoader, EveryShippedMapLoadsWithItsMissionsRules) {
     for (auto& l : four->layers)
         for (auto& o : l.objects) zombies += o.type == "zombie";
     EXPECT_GE(zombies, 85);
+}
+
+// A mission whose finish zone nothing reveals draws it, so the player sees where to go;
+// mission 1 leaves it bare, its safe zone over it appearing once the kills are made.
+TEST(LevelLoader, TheFinishZoneIsDrawnWhereNoSafeZoneRevealsIt) {
+    engine::Engine engine;
+    engine::PlatformServices services;
+    std::string error;
+    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+    InputBindings::declare(*services.input());
+    registerScenes(engine.scenes());
+    for (auto [mission, drawn] : {std::pair{1, false}, {2, true}, {3, true}}) {
+        SCOPED_TRACE(mission);
+        engine.loadSceneNow(SceneIndex::Mission1 + mission - 1);
+        engine::GameObject* zone = engine.scene().find("FinishZone");
+        ASSERT_TRUE(zone);
+        EXPECT_EQ(zone->getComponentInChildren<engine::SpriteRenderer>() != nullptr, drawn);
+        bool safeZone = false;
+        for (auto& o : engine.scene().objects()) safeZone |= o->name() == "SafeZone";
+        EXPECT_EQ(safeZone, !drawn);
+    }
+    KEY::resetToStartValuesForTests();
 }
 
 struct Broken {

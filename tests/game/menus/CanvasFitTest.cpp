@@ -1,0 +1,75 @@
+// A menu shows its whole layout on any screen, its backdrop covering the screen unstretched.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/menus/CanvasFit.h"
+#include "game/scenes/SceneTable.h"
+#include "game/state/InputBindings.h"
+#include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
+
+namespace {
+
+using engine::Vec2;
+
+TEST(CanvasFit, TheCanvasFollowsTheNarrowerSideAndTheBackdropCoversWithoutStretching) {
+    const Vec2 ref{1280, 720};
+    EXPECT_EQ(CanvasFit::matchFor({390, 844}, ref), 0.0f) << "upright phone: the width";
+    EXPECT_EQ(CanvasFit::matchFor({1024, 768}, ref), 0.0f) << "4:3: the width";
+    EXPECT_EQ(CanvasFit::matchFor({2560, 1080}, ref), 1.0f) << "ultrawide: the height";
+    struct Case {
+        Vec2 area;
+        Vec2 cover;
+    } cases[] = {{{1280, 720}, {1280, 720}}, {{1280, 2770}, {2770 * 16.0f / 9.0f, 2770}}, {{1707, 720}, {1707, 1707 * 9.0f / 16.0f}}};
+    for (const Case& c : cases) {
+        const Vec2 got = CanvasFit::coverSize(c.area, 16.0f / 9.0f);
+        EXPECT_NEAR(got.x, c.cover.x, 0.5f);
+        EXPECT_NEAR(got.y, c.cover.y, 0.5f);
+        EXPECT_GE(got.x, c.area.x - 0.5f);
+        EXPECT_GE(got.y, c.area.y - 0.5f);
+    }
+}
+
+TEST(CanvasFit, TheShopAndTheMainMenuStayWhollyOnEveryScreen) {
+    KEY::resetToStartValuesForTests();
+    engine::Engine engine;
+    engine::PlatformServices services;
+    std::string error;
+    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
+    InputBindings::declare(*services.input());
+    registerScenes(engine.scenes());
+    struct Screen {
+        float w, h;
+    };
+    struct Menu {
+        int scene;
+        std::vector<const char*> parts;
+    } menus[] = {{SceneIndex::Shop, {"Title", "Mission", "Coins", "Standing", "Goods", "btnBack", "btnStart"}},
+                 {SceneIndex::MainMenu, {"btnPlay", "btnSetting", "btnCredit"}}};
+    for (Screen screen : {Screen{960, 540}, Screen{1024, 768}, Screen{390, 844}, Screen{2560, 1080}}) {
+        services.ui()->setScreenSize({screen.w, screen.h});
+        for (const Menu& menu : menus) {
+            engine.loadSceneNow(menu.scene);
+            for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60.0);
+            for (const char* part : menu.parts) {
+                engine::GameObject* o = engine.scene().find(part);
+                ASSERT_TRUE(o) << part;
+                const engine::ui::Rect r = o->getComponent<engine::ui::RectTransform>()->screenRect();
+                const std::string at = std::string(part) + " at " + std::to_string(static_cast<int>(screen.w)) + "x" +
+                                       std::to_string(static_cast<int>(screen.h));
+                EXPECT_GE(r.x, -0.5f) << at;
+                EXPECT_GE(r.y, -0.5f) << at;
+                EXPECT_LE(r.x + r.w, screen.w + 0.5f) << at;
+                EXPECT_LE(r.y + r.h, screen.h + 0.5f) << at;
+            }
+        }
+    }
+    KEY::resetToStartValuesForTests();
+}
+
+}  // namespace
