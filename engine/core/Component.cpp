@@ -25,6 +25,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeI
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && !started_ && object_) object_->scene().mayStartMore();
     if (!loaded_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookRan_)
         runEnable();

@@ -17,6 +17,7 @@ void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    if (active) scene_->mayStartMore();
     if (!parentActive || scene_->deferring() || destroyed_) return;
     if (active)
         scene_->awakenSubtree(*this);
@@ -57,6 +58,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    scene_->mayStartMore();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

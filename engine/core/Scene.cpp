@@ -68,6 +68,7 @@ void Scene::awakenObject(GameObject& o) {
             c.loaded_ = true;
             c.onLoad();
             if (!c.started_) pendingStart_.emplace_back(&c);
+            mayStartMore();
         }
         if (c.enabled_ && !c.enabledHookRan_ && o.activeInHierarchy()) c.runEnable();
     }
@@ -99,6 +100,8 @@ void Scene::componentAttached(Component& c) {
 }
 
 void Scene::startPending() {
+    if (walkedAt_ == mayStart_) return;
+    walkedAt_ = mayStart_;  // a hook below that switches something on asks for another walk
     // onStart may instantiate objects whose components join the list; walk by index.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
@@ -290,6 +293,7 @@ void Scene::adopt(std::vector<std::unique_ptr<GameObject>> kept) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.loaded_ && !c.started_) pendingStart_.emplace_back(&c);
+            mayStartMore();
             if (c.enabledHookRan_ && c.rollKind_ >= 0) joinRoll(c);
             listHooks(c);
         }

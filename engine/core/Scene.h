@@ -120,6 +120,12 @@ private:
     bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<ComponentRef<Component>> pendingStart_;
+    // Bumped by whatever may let a waiting component start (an object switched on or moved,
+    // a component enabled or loaded): while it stands where the last walk of pendingStart_
+    // left it, every entry still waits, and the walk is skipped.
+    uint64_t mayStart_ = 0;
+    uint64_t walkedAt_ = ~uint64_t{0};
+    void mayStartMore() { ++mayStart_; }
     std::vector<ObjectRef> destroyQueue_;
     struct Delayed {
         double time;

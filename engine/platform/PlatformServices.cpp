@@ -27,7 +27,7 @@ public:
     explicit OverlayPass(Engine& engine) : engine_(engine) { engine.addSystem(this); }
     ~OverlayPass() override { engine_.removeSystem(this); }  // a system only, not a service
     void render() override {
-        if (engine_.hasScene()) engine_.forEachActiveComponent([](Component& c) { c.onOverlay(); });
+        if (engine_.hasScene()) engine_.runOverlay();
     }
 
 private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,9 +20,12 @@ bool takesProperties(const Component& c) {
 }
 
 SpriteRenderer* spriteOn(const GameObject& o) {
-    // The class is final: its type_info alone tells, without a cast's walk of the bases.
-    for (size_t i = 0; i < o.componentCount(); ++i)
-        if (typeid(o.component(i)) == typeid(SpriteRenderer)) return static_cast<SpriteRenderer*>(&o.component(i));
+    static ClassCache<bool> known;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (known.get(c, [](const Component& first) { return dynamic_cast<const SpriteRenderer*>(&first) != nullptr; }))
+            return static_cast<SpriteRenderer*>(&c);
+    }
     return nullptr;
 }
 

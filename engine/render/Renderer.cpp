@@ -72,7 +72,7 @@ void Renderer::render() {
         // overlay step does not depend on whether anyone looks.
         if (engine_ && engine_->hasScene()) {
             suppressed_ = true;
-            engine_->forEachActiveComponent([](Component& c) { c.onOverlay(); });
+            engine_->runOverlay();
             suppressed_ = false;
         }
         return;
@@ -90,7 +90,7 @@ void Renderer::render() {
         DrawCallback fn = drawers_[i].fn;
         fn(*this);
     }
-    if (engine_ && engine_->hasScene()) engine_->forEachActiveComponent([](Component& c) { c.onOverlay(); });
+    if (engine_ && engine_->hasScene()) engine_->runOverlay();
     inFrame_ = false;
     if (renderCount_ % 60 == 0) releaseUnused();
 }

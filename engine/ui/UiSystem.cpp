@@ -64,7 +64,7 @@ void UiSystem::rootCanvases(std::vector<Canvas*>& out) const {
     for (auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled() || c->gameObject().isDestroyed()) continue;
-        if (canvasRootOf(c->gameObject()) != &c->gameObject()) continue;  // nested: part of its parent
+        if (rootOf(c->gameObject()) != &c->gameObject()) continue;  // nested: part of its parent
         out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
@@ -83,8 +83,35 @@ uint8_t UiSystem::kindsOf(const Component& c) const {
         if (dynamic_cast<const Graphic*>(&first)) k |= kGraphic;
         if (dynamic_cast<const Selectable*>(&first)) k |= kSelectable;
         if (dynamic_cast<const FocusScope*>(&first)) k |= kScope;
+        if (dynamic_cast<const Canvas*>(&first)) k |= kCanvas;
         return k;
     });
+}
+
+const GameObject* UiSystem::rootOf(const GameObject& object) const {
+    const GameObject* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (!(kindsOf(c) & kCanvas)) continue;
+            if (c.enabled()) root = o;
+            break;  // the object's first canvas decides
+        }
+    return root;
+}
+
+GroupState UiSystem::groupsFrom(const GameObject& object) const {
+    GroupState g;
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            const Component& c = o->component(i);
+            if (!(kindsOf(c) & kGroup) || !c.enabled()) continue;
+            const auto& cg = static_cast<const CanvasGroup&>(c);
+            g.alpha *= cg.alpha;
+            g.interactable = g.interactable && cg.interactable;
+            g.blocksRaycasts = g.blocksRaycasts && cg.blocksRaycasts;
+        }
+    return g;
 }
 
 void UiSystem::layoutInto(Laid& laid) const {
@@ -101,7 +128,7 @@ void UiSystem::layoutInto(Laid& laid) const {
         Rect local;
         LayoutFrame frame;
         canvasStep(*c, screen, local, frame);
-        stack_.push_back({&c->gameObject(), local, frame, groupStateOf(c->gameObject()), 0, -1});
+        stack_.push_back({&c->gameObject(), local, frame, groupsFrom(c->gameObject()), 0, -1});
         // Depth first, an object before its children, children in order.
         while (!stack_.empty()) {
             const Item it = stack_.back();

@@ -125,12 +125,15 @@ private:
         std::vector<uint32_t> partsEnd;  // node i's parts are [partsEnd[i - 1], partsEnd[i])
         std::vector<Part> parts;
     };
-    enum Kind : uint8_t { kRect = 1, kGroup = 2, kGraphic = 4, kSelectable = 8, kScope = 16 };
+    enum Kind : uint8_t { kRect = 1, kGroup = 2, kGraphic = 4, kSelectable = 8, kScope = 16, kCanvas = 32 };
 
     void attachRenderer();
     void rootCanvases(std::vector<Canvas*>& out) const;
     void layoutInto(Laid& laid) const;
     uint8_t kindsOf(const Component& c) const;
+    // canvasRootOf and groupStateOf, asking the kinds instead of casting.
+    const GameObject* rootOf(const GameObject& object) const;
+    GroupState groupsFrom(const GameObject& object) const;
     // This frame's layout for the routing in beginFrame; any widget handler may change the
     // interface, so each one that runs marks it for laying out again (changed()).
     const Laid& laid();

@@ -208,6 +208,48 @@ TEST_F(LifecycleTest, MovingUnderAnInactiveParentSwitchesTheSubtreeOffAndBackOn)
     EXPECT_EQ(events, (std::vector<std::string>{"mover.enable", "child.enable"}));
 }
 
+TEST_F(LifecycleTest, AStartHeldBackForManyFramesRunsBeforeTheFrameAfterItIsLetGo) {
+    // Loaded while active, then kept from starting until several frames later.
+    struct Hold {
+        const char* name;
+        std::function<void(GameObject& holder, GameObject& object, Recorder& r)> hold, letGo;
+    };
+    const Hold holds[] = {
+        {"disabled", [](GameObject&, GameObject&, Recorder& r) { r.setEnabled(false); },
+         [](GameObject&, GameObject&, Recorder& r) { r.setEnabled(true); }},
+        {"deactivated", [](GameObject&, GameObject& o, Recorder&) { o.setActive(false); },
+         [](GameObject&, GameObject& o, Recorder&) { o.setActive(true); }},
+        {"parent deactivated", [](GameObject& h, GameObject&, Recorder&) { h.setActive(false); },
+         [](GameObject& h, GameObject&, Recorder&) { h.setActive(true); }},
+        {"moved under an inactive object", [](GameObject& h, GameObject& o, Recorder&) {
+             h.setActive(false);
+             o.setParent(&h);
+         },
+         [](GameObject&, GameObject& o, Recorder&) { o.setParent(nullptr); }},
+    };
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.name);
+        GameObject *holder = nullptr, *object = nullptr;
+        Recorder* r = nullptr;
+        load([&](Scene& s) {
+            holder = &s.createObject("holder");
+            object = &s.createObject("object", holder);
+            r = &object->addComponent<Recorder>("r");
+            s.createObject("other").addComponent<Recorder>("other");
+        });
+        ASSERT_EQ(events.back(), "other.enable");  // everything loaded, nothing started
+        events.clear();
+        h.hold(*holder, *object, *r);
+        frames(5);
+        EXPECT_EQ(without(events, ".disable"), (std::vector<std::string>{"other.start"}));
+        events.clear();
+        h.letGo(*holder, *object, *r);
+        frames(1);
+        EXPECT_EQ(without(events, ".enable"), (std::vector<std::string>{"r.start"}));
+        events.clear();
+    }
+}
+
 TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsFirstInCreationOrder) {
     GameObject *first = nullptr, *second = nullptr, *hidden = nullptr;
     load([&](Scene& s) {
