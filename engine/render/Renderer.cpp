@@ -195,9 +195,31 @@ void Renderer::deviceReset() {
     uploads_.clear();
 }
 
+namespace {
+
+// Whether a quad at `topLeft` of `size`, turned by `degrees` about `center` (relative to its
+// top-left corner), may touch an output of `out` pixels. A quad wholly off the output changes
+// no pixel, yet SDL's software renderer makes a turned copy of it before it clips.
+bool mayShow(Vec2 topLeft, Vec2 size, float degrees, Vec2 center, Vec2 out) {
+    constexpr float kMargin = 2.0f;  // pixels: SDL rounds the corners and may smooth past them
+    float x0 = topLeft.x, y0 = topLeft.y, x1 = topLeft.x + size.x, y1 = topLeft.y + size.y;
+    if (degrees != 0.0f) {
+        // The turned corners lie within the circle about the centre through the farthest one.
+        const float cx = topLeft.x + center.x, cy = topLeft.y + center.y;
+        const float dx = std::max(std::fabs(center.x), std::fabs(size.x - center.x));
+        const float dy = std::max(std::fabs(center.y), std::fabs(size.y - center.y));
+        const float r = std::sqrt(dx * dx + dy * dy);
+        x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+    }
+    return x1 >= -kMargin && y1 >= -kMargin && x0 <= out.x + kMargin && y0 <= out.y + kMargin;
+}
+
+}  // namespace
+
 void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation, Vec2 center,
                     Color tint, bool flipX, bool flipY) {
     if (!tex || tint.a <= 0.0f || suppressed_) return;
+    if (!mayShow(topLeft, size, rotation, center, outputSize())) return;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(tex, channel(tint.a));
     SDL_Rect s{src.x, src.y, src.w, src.h};
