@@ -204,12 +204,16 @@ bool mayShow(Vec2 topLeft, Vec2 size, float degrees, Vec2 center, Vec2 out) {
     constexpr float kMargin = 2.0f;  // pixels: SDL rounds the corners and may smooth past them
     float x0 = topLeft.x, y0 = topLeft.y, x1 = topLeft.x + size.x, y1 = topLeft.y + size.y;
     if (degrees != 0.0f) {
-        // The turned corners lie within the circle about the centre through the farthest one.
-        const float cx = topLeft.x + center.x, cy = topLeft.y + center.y;
-        const float dx = std::max(std::fabs(center.x), std::fabs(size.x - center.x));
-        const float dy = std::max(std::fabs(center.y), std::fabs(size.y - center.y));
-        const float r = std::sqrt(dx * dx + dy * dy);
-        x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+        // The corners turned about the centre; counter-clockwise on a screen whose y grows down.
+        const float a = degrees * 0.017453292f, c = std::cos(a), s = std::sin(a);
+        const float px = topLeft.x + center.x, py = topLeft.y + center.y;
+        x0 = y0 = INFINITY;
+        x1 = y1 = -INFINITY;
+        for (Vec2 k : {Vec2{-center.x, -center.y}, Vec2{size.x - center.x, -center.y}, Vec2{-center.x, size.y - center.y},
+                       Vec2{size.x - center.x, size.y - center.y}}) {
+            const float x = px + k.x * c + k.y * s, y = py - k.x * s + k.y * c;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
     }
     return x1 >= -kMargin && y1 >= -kMargin && x0 <= out.x + kMargin && y0 <= out.y + kMargin;
 }
