@@ -6,6 +6,11 @@
 
 namespace engine {
 
+uint32_t detail::nextComponentClass() {
+    static uint32_t next = 0;
+    return ++next;
+}
+
 int detail::nextRollKind() {
     static int next = 0;
     return next++;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,13 @@ class GameObject;
 class Scene;
 
 namespace detail {
+uint32_t nextComponentClass();
+// One number per concrete component class, from 1, handed out on first use.
+template <class T>
+uint32_t componentClass() {
+    static const uint32_t id = nextComponentClass();
+    return id;
+}
 int nextRollKind();
 // One number per component kind that keeps a roll (Component::keepOnRoll).
 template <class T>
@@ -80,6 +88,9 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+    // The number of this component's concrete class (detail::componentClass), 0 if unknown.
+    uint32_t concreteClass() const { return class_; }
+
     bool loaded() const { return loaded_; }
     bool started() const { return started_; }
 
@@ -109,6 +120,7 @@ private:
 
     GameObject* object_ = nullptr;
     uint8_t notOverridden_ = 0;      // hook bits seen to be the empty defaults
+    uint32_t class_ = 0;             // set by addComponent
     int rollKind_ = -1;
     bool onRoll_ = false;
     size_t rollIndex_ = 0;           // its place on the roll while onRoll_
@@ -121,6 +133,32 @@ private:
 };
 
 namespace detail {
+// `c` as a T, or nullptr: what dynamic_cast<T*> says, without its cost on every lookup. A
+// final class is matched by number; any other T (a base class, an interface) is learnt once
+// per concrete class by one dynamic_cast, which fixes where the T part sits in such an object.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const uint32_t cls = c->concreteClass();
+        if (cls == 0) return dynamic_cast<T*>(c);
+        if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
+            return cls == componentClass<T>() ? static_cast<T*>(c) : nullptr;
+        } else {
+            constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotT = PTRDIFF_MIN + 1;
+            static std::vector<std::ptrdiff_t> offsets;  // by concrete class
+            if (cls >= offsets.size()) offsets.resize(cls + 1, kUnknown);
+            std::ptrdiff_t& offset = offsets[cls];
+            if (offset == kUnknown) {
+                T* t = dynamic_cast<T*>(c);
+                offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+            }
+            return offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        }
+    }
+}
+
 // The skippable hooks that T inherits as Component's empty defaults. A hook T (or a class
 // between it and Component) declares, even privately, counts as overridden.
 template <class T>

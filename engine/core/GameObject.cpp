@@ -30,18 +30,10 @@ Vec2 GameObject::transformPoint(Vec2 local) const {
     return position() + Vec2{local.x * s.x, local.y * s.y}.rotated(rotation());
 }
 
-void GameObject::setPosition(Vec2 p) {
-    if (!parent_) {
-        setLocalPosition(p);
-        return;
-    }
+void GameObject::setPositionUnderParent(Vec2 p) {
     Vec2 s = parent_->lossyScale();
     Vec2 d = (p - parent_->position()).rotated(-parent_->rotation());
     setLocalPosition({s.x != 0 ? d.x / s.x : 0.0f, s.y != 0 ? d.y / s.y : 0.0f});
-}
-
-void GameObject::setRotation(float degrees) {
-    setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }
 
 Vec2 GameObject::lossyScale() const {
@@ -82,8 +74,9 @@ GameObject* GameObject::findChild(const std::string& name) const {
     return nullptr;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, uint8_t inheritedHooks) {
+void GameObject::attach(std::unique_ptr<Component> c, uint32_t concreteClass, uint8_t inheritedHooks) {
     c->object_ = this;
+    c->class_ = concreteClass;
     c->notOverridden_ = inheritedHooks;
     c->indexInObject_ = static_cast<uint32_t>(components_.size());
     Component& ref = *c;

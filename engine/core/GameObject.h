@@ -54,9 +54,14 @@ public:
     void setLocalScale(Vec2 s) { localScale_ = s; ++transformVersion_; }
     // World position and rotation.
     Vec2 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        if (parent_)
+            setPositionUnderParent(p);
+        else
+            setLocalPosition(p);
+    }
     float rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
-    void setRotation(float degrees);
+    void setRotation(float degrees) { setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees); }
     Vec2 lossyScale() const;
     // Maps a point from this object's local space to the world.
     Vec2 transformPoint(Vec2 local) const;
@@ -82,21 +87,28 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        attach(std::move(c), detail::inheritedHooks<T>());
+        attach(std::move(c), detail::componentClass<T>(), detail::inheritedHooks<T>());
         return ref;
     }
+    // The first component that is a T (of class T or derived from it), or nullptr.
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        forEachComponent<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Calls fn(T&) for each component that is a T, in order, without building a list. The
+    // components must not change while it runs.
+    template <class T, class Fn>
+    void forEachComponent(Fn&& fn) const {
+        for (auto& c : components_)
+            if (T* t = detail::componentAs<T>(c.get())) fn(*t);
     }
     // This object's component of type T, or else the first in its subtree (active or not).
     template <class T>
@@ -121,7 +133,8 @@ private:
     friend class Scene;
     friend class ObjectRef;
     GameObject(Scene& scene, uint64_t id, std::string name);
-    void attach(std::unique_ptr<Component> c, uint8_t inheritedHooks);
+    void attach(std::unique_ptr<Component> c, uint32_t concreteClass, uint8_t inheritedHooks);
+    void setPositionUnderParent(Vec2 p);
 
     Scene* scene_;
     uint64_t id_;
@@ -144,7 +157,10 @@ private:
 };
 
 inline ObjectRef::ObjectRef(GameObject* object) {
-    if (object) anchor_ = object->anchor_;
+    if (object) {
+        anchor_ = object->anchor_;
+        raw_ = object->anchor_.get();
+    }
 }
 
 template <class T>

@@ -22,18 +22,21 @@ public:
     ObjectRef(GameObject* object);  // NOLINT: a pointer converts to a handle naturally
     ObjectRef(GameObject& object) : ObjectRef(&object) {}
 
-    GameObject* get() const {
-        auto a = anchor_.lock();
-        return a ? a->object : nullptr;
-    }
+    // Read every step by many components: a look at the count, not a lock (the game runs on
+    // one thread, and the anchor lives while any object owns it).
+    GameObject* get() const { return anchor_.expired() ? nullptr : raw_->object; }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& o) const { return get() == o.get(); }
-    void reset() { anchor_.reset(); }
+    void reset() {
+        anchor_.reset();
+        raw_ = nullptr;
+    }
 
 private:
     std::weak_ptr<detail::ObjectAnchor> anchor_;
+    detail::ObjectAnchor* raw_ = nullptr;  // anchor_'s, read only while it has not expired
 };
 
 // A handle to one component of a scene object; empty once that object is gone.

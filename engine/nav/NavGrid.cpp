@@ -73,71 +73,67 @@ void NavGrid::build(const b2World& world, const NavGridSettings& s) {
                 }
         }
 
-    // Each cell's allowed moves, worked out once instead of at every visit.
+    // The open cells with a closed border round the grid, so that every cell's neighbours can
+    // be read without bounds tests.
+    const int pw = width_ + 2;
+    const size_t padded = static_cast<size_t>(pw) * (height_ + 2);
+    std::vector<uint8_t> open(padded, 0);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            open[static_cast<size_t>(y + 1) * pw + x + 1] = blocked_[static_cast<size_t>(y) * width_ + x] ? 0 : 1;
+
+    // Each cell's allowed moves, worked out once instead of at every visit, and the blocked
+    // cells with an open cell beside them: the only blocked cells a field leads out.
     moves_.assign(blocked_.size(), 0);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            bool open[3][3] = {};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int nx = x + dx, ny = y + dy;
-                    open[dy + 1][dx + 1] = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && !blocked_[ny * width_ + nx];
-                }
-            uint8_t m = 0;
-            for (int k = 0; k < 8; ++k) {
-                const int dx = kMoveDx[k], dy = kMoveDy[k];
-                if (!open[dy + 1][dx + 1]) continue;
-                if (dx != 0 && dy != 0 && (!open[1][dx + 1] || !open[dy + 1][1])) continue;
-                m |= static_cast<uint8_t>(1u << k);
-            }
-            moves_[static_cast<size_t>(y) * width_ + x] = m;
-        }
-
-    // Each cell's distance in cells (king's moves, at most 255) to the nearest blocked cell.
-    // A line that cannot leave that square of open cells needs no walk.
-    room_.assign(blocked_.size(), 255);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const size_t c = static_cast<size_t>(y) * width_ + x;
-            if (blocked_[c]) {
-                room_[c] = 0;
-                continue;
-            }
-            int d = room_[c];
-            if (x > 0) d = std::min(d, room_[c - 1] + 1);
-            if (y > 0) {
-                d = std::min(d, room_[c - width_] + 1);
-                if (x > 0) d = std::min(d, room_[c - width_ - 1] + 1);
-                if (x + 1 < width_) d = std::min(d, room_[c - width_ + 1] + 1);
-            }
-            room_[c] = static_cast<uint8_t>(d);
-        }
-    for (int y = height_ - 1; y >= 0; --y)
-        for (int x = width_ - 1; x >= 0; --x) {
-            const size_t c = static_cast<size_t>(y) * width_ + x;
-            int d = room_[c];
-            if (x + 1 < width_) d = std::min(d, room_[c + 1] + 1);
-            if (y + 1 < height_) {
-                d = std::min(d, room_[c + width_] + 1);
-                if (x > 0) d = std::min(d, room_[c + width_ - 1] + 1);
-                if (x + 1 < width_) d = std::min(d, room_[c + width_ + 1] + 1);
-            }
-            room_[c] = static_cast<uint8_t>(d);
-        }
-
-    // Blocked cells with an open cell beside them: the only blocked cells a field leads out.
     blockedRim_.clear();
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            if (!blocked_[static_cast<size_t>(y) * width_ + x]) continue;
-            bool rim = false;
-            for (int dy = -1; dy <= 1 && !rim; ++dy)
-                for (int dx = -1; dx <= 1 && !rim; ++dx) {
-                    int nx = x + dx, ny = y + dy;
-                    rim = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && !blocked_[ny * width_ + nx];
-                }
-            if (rim) blockedRim_.push_back(y * width_ + x);
+            const uint8_t* o = &open[static_cast<size_t>(y + 1) * pw + x + 1];
+            // Neighbours in the order of kMoveDx / kMoveDy.
+            const unsigned n0 = o[-pw - 1], n1 = o[-pw], n2 = o[-pw + 1], n3 = o[-1], n4 = o[1];
+            const unsigned n5 = o[pw - 1], n6 = o[pw], n7 = o[pw + 1];
+            // A diagonal move needs both cells beside it open.
+            const unsigned m = (n0 & n1 & n3) | n1 << 1 | (n2 & n1 & n4) << 2 | n3 << 3 | n4 << 4 |
+                               (n5 & n3 & n6) << 5 | n6 << 6 | (n7 & n4 & n6) << 7;
+            const size_t c = static_cast<size_t>(y) * width_ + x;
+            moves_[c] = static_cast<uint8_t>(m);
+            if (blocked_[c] && (n0 | n1 | n2 | n3 | n4 | n5 | n6 | n7)) blockedRim_.push_back(static_cast<int>(c));
         }
+
+    // Each cell's distance in cells (king's moves, at most 255) to the nearest blocked cell,
+    // in two sweeps; outside the grid counts as open. A line that cannot leave that square of
+    // open cells needs no walk.
+    // Each sweep takes the row beside it first, a loop without a chain from cell to cell,
+    // then runs along the row with its running value in a register.
+    std::vector<uint8_t> room(padded, 255);
+    std::vector<uint8_t> beside(static_cast<size_t>(pw));
+    for (int y = 1; y <= height_; ++y) {
+        const uint8_t* above = &room[static_cast<size_t>(y - 1) * pw];
+        for (int x = 1; x <= width_; ++x)
+            beside[x] = std::min(std::min(above[x - 1], above[x]), above[x + 1]);
+        const uint8_t* openRow = &open[static_cast<size_t>(y) * pw];
+        uint8_t* row = &room[static_cast<size_t>(y) * pw];
+        int run = 255;
+        for (int x = 1; x <= width_; ++x) {
+            run = std::min(std::min(run, static_cast<int>(beside[x])) + 1, 255);
+            if (!openRow[x]) run = 0;
+            row[x] = static_cast<uint8_t>(run);
+        }
+    }
+    room_.resize(blocked_.size());
+    for (int y = height_; y >= 1; --y) {
+        const uint8_t* below = &room[static_cast<size_t>(y + 1) * pw];
+        for (int x = 1; x <= width_; ++x)
+            beside[x] = std::min(std::min(below[x - 1], below[x]), below[x + 1]);
+        uint8_t* row = &room[static_cast<size_t>(y) * pw];
+        const size_t out = static_cast<size_t>(y - 1) * width_;
+        int run = 255;
+        for (int x = width_; x >= 1; --x) {
+            run = std::min(static_cast<int>(row[x]), std::min(run, static_cast<int>(beside[x])) + 1);
+            row[x] = static_cast<uint8_t>(run);
+            room_[out + x - 1] = static_cast<uint8_t>(run);
+        }
+    }
 }
 
 int NavGrid::cellAt(Vec2 p) const {
@@ -197,20 +193,20 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
         return static_cast<unsigned>(cx) >= w || static_cast<unsigned>(cy) >= h ||
                blocked[static_cast<unsigned>(cy) * w + static_cast<unsigned>(cx)] == 0;
     };
+    // A blocked end cell fails the walk whichever way it goes.
+    if (!open(xe, ye)) return false;
+    const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
+    // The walk looks at cells at most maxSteps moves of one cell from the start, and one
+    // more aside at a corner: with no blocked cell that near the start it cannot fail.
+    if (static_cast<unsigned>(x) < w && static_cast<unsigned>(y) < h &&
+        room_[static_cast<unsigned>(y) * w + static_cast<unsigned>(x)] > maxSteps + 1)
+        return true;
     const float dx = x1 - x0, dy = y1 - y0;
     const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
     const float tdx = dx != 0 ? std::fabs(1.0f / dx) : kInf;
     const float tdy = dy != 0 ? std::fabs(1.0f / dy) : kInf;
     float tx = dx != 0 ? (dx > 0 ? (x + 1 - x0) : (x0 - x)) * tdx : kInf;
     float ty = dy != 0 ? (dy > 0 ? (y + 1 - y0) : (y0 - y)) * tdy : kInf;
-    const int maxSteps = std::abs(xe - x) + std::abs(ye - y) + 1;
-    // A blocked end cell fails the walk whichever way it goes.
-    if (!open(xe, ye)) return false;
-    // The walk looks at cells at most maxSteps moves of one cell from the start, and one
-    // more aside at a corner: with no blocked cell that near the start it cannot fail.
-    if (static_cast<unsigned>(x) < w && static_cast<unsigned>(y) < h &&
-        room_[static_cast<unsigned>(y) * w + static_cast<unsigned>(x)] > maxSteps + 1)
-        return true;
     // The walk takes at most maxSteps + 1 moves. It goes in runs along the line's longer
     // axis: within a run the other coordinate stays put, so its bounds and end tests do too.
     int moves = 0;
@@ -219,6 +215,9 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
             const bool rowIn = static_cast<unsigned>(y) < h;
             const unsigned row = static_cast<unsigned>(y) * w;
             const bool lastRow = y == ye;
+            // As at the start: what is left of the walk may fit in the open room around it.
+            if (rowIn && static_cast<unsigned>(x) < w && room_[row + static_cast<unsigned>(x)] > maxSteps - moves + 1)
+                return true;
             for (;;) {
                 if (moves > maxSteps) return open(xe, ye);
                 if (rowIn && static_cast<unsigned>(x) < w && blocked[row + static_cast<unsigned>(x)] != 0) return false;
@@ -248,6 +247,7 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
             const bool colIn = static_cast<unsigned>(x) < w;
             const bool lastCol = x == xe;
             unsigned cell = static_cast<unsigned>(y) * w + static_cast<unsigned>(x);  // while inside
+            if (colIn && static_cast<unsigned>(y) < h && room_[cell] > maxSteps - moves + 1) return true;
             for (;;) {
                 if (moves > maxSteps) return open(xe, ye);
                 if (colIn && static_cast<unsigned>(y) < h && blocked[cell] != 0) return false;

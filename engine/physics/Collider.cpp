@@ -65,6 +65,7 @@ void Collider::attach() {
         def.position = b2Vec2(o.position().x, o.position().y);
         def.angle = o.rotation() * Vec2::kDegToRad;
         ownBody_ = physics_->world().CreateBody(&def);
+        physics_->ownBodyMade(*this);
         ownSyncedVersion_ = o.transformVersion();
         body = ownBody_;
     }
@@ -121,7 +122,10 @@ void Collider::attach() {
         }
     }
     if (!shapePtr) {
-        if (ownBody_) physics_->world().DestroyBody(ownBody_);
+        if (ownBody_) {
+            physics_->ownBodyGone(*this);
+            physics_->world().DestroyBody(ownBody_);
+        }
         ownBody_ = nullptr;
         rigidbody_ = nullptr;
         return;
@@ -158,6 +162,7 @@ void Collider::detach(bool quietly) {
         rigidbody_ = nullptr;
     }
     if (ownBody_) {
+        physics_->ownBodyGone(*this);
         physics_->world().DestroyBody(ownBody_);
         ownBody_ = nullptr;
     }

@@ -95,6 +95,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     uint32_t serial_ = 0;            // fresh each time it enters the world
     uint64_t ownSyncedVersion_ = 0;
+    uint64_t registration_ = 0;      // when it came to know its Physics: the order of its lists
 };
 
 // What a solid contact hook is told. `self` is the collider whose side the hook is on.

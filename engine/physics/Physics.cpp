@@ -94,6 +94,7 @@ Physics::~Physics() {
         c->rigidbody_ = nullptr;
         c->serial_ = 0;
     }
+    ownBodyColliders_.clear();
     for (Rigidbody* r : rigidbodies_) {
         r->physics_ = nullptr;
         r->body_ = nullptr;
@@ -103,7 +104,20 @@ Physics::~Physics() {
     world_->SetContactFilter(nullptr);
 }
 
+void Physics::registerCollider(Collider& c) {
+    c.registration_ = ++registrations_;
+    colliders_.push_back(&c);
+}
+
 void Physics::unregisterCollider(Collider& c) { std::erase(colliders_, &c); }
+
+void Physics::ownBodyMade(Collider& c) {
+    auto at = std::upper_bound(ownBodyColliders_.begin(), ownBodyColliders_.end(), c.registration_,
+                               [](uint64_t r, const Collider* o) { return r < o->registration_; });
+    ownBodyColliders_.insert(at, &c);
+}
+
+void Physics::ownBodyGone(Collider& c) { std::erase(ownBodyColliders_, &c); }
 void Physics::unregisterBody(Rigidbody& r) { std::erase(rigidbodies_, &r); }
 
 // --- layers ---------------------------------------------------------------------------
@@ -205,8 +219,7 @@ std::optional<RaycastHit> Physics::raycast(Vec2 origin, Vec2 direction, float ma
 void Physics::syncTransformsToBodies() {
     for (Rigidbody* r : rigidbodies_)
         if (r->body_) r->pullTransform();
-    for (Collider* c : colliders_) {
-        if (!c->ownBody_) continue;
+    for (Collider* c : ownBodyColliders_) {
         GameObject& o = c->gameObject();
         if (o.transformVersion() == c->ownSyncedVersion_ && !o.parent()) continue;
         Vec2 p = o.position();

@@ -152,8 +152,10 @@ private:
     void staticChanged() { ++staticVersion_; }
     void refilterAll();
     void checkSettingsHeld() const;
-    void registerCollider(Collider& c) { colliders_.push_back(&c); }
+    void registerCollider(Collider& c);
     void unregisterCollider(Collider& c);
+    void ownBodyMade(Collider& c);
+    void ownBodyGone(Collider& c);
     void registerBody(Rigidbody& r) { rigidbodies_.push_back(&r); }
     void unregisterBody(Rigidbody& r);
 
@@ -179,6 +181,10 @@ private:
     std::vector<Event> events_;     // reused between steps
     std::vector<Event> lateEnds_;   // ends caused by hooks during dispatch
     std::vector<Collider*> colliders_;   // every collider that knows this world
+    // Those with a static body of their own, the only ones a step has to look at, kept in the
+    // order of colliders_ so bodies move in the same order as when all were walked.
+    std::vector<Collider*> ownBodyColliders_;
+    uint64_t registrations_ = 0;
     std::vector<Rigidbody*> rigidbodies_;
 };
 

@@ -181,9 +181,8 @@ void Rigidbody::setInterpolate(bool interpolate) {
     }
 }
 
-void Rigidbody::pullTransform() const {
+void Rigidbody::pullChangedTransform() const {
     const GameObject& o = gameObject();
-    if (!body_ || o.transformVersion() == syncedVersion_) return;
     syncedVersion_ = o.transformVersion();
     Vec2 p = o.position();
     float a = o.rotation() * Vec2::kDegToRad;

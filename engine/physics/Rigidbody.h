@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
 
 class b2Body;
@@ -93,8 +94,12 @@ private:
     void destroyBody(bool quietly);
     void applySettings();
     void applyMass();
-    // Pushes a transform set by game code into the body.
-    void pullTransform() const;
+    // Pushes a transform set by game code into the body. Read before every body query, so
+    // the common case (nothing set) stays inline.
+    void pullTransform() const {
+        if (body_ && gameObject().transformVersion() != syncedVersion_) pullChangedTransform();
+    }
+    void pullChangedTransform() const;
 
     // Debug builds check every step that the live body still holds the settings (nothing
     // changed it behind the setters' back through body()).

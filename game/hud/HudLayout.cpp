@@ -54,8 +54,12 @@ void HudLayout::layOut(float width) {
         if (engine::GameObject* label = quest->gameObject().child(0))
             if (auto* r = label->getComponent<engine::ui::RectTransform>()) r->sizeDelta.x = size.x - kLabelInset;
     }
+    if (auto* bar = bossBar.get()) {
+        bar->place({0.5f, 0}, {0, below - 2.0f}, {std::min(520.0f, width - 2 * kMargin), bar->sizeDelta.y});
+        below += bar->sizeDelta.y + kLineGap - 2.0f;
+    }
     if (auto* note = notification.get()) {
-        const float top = wide ? 124.0f : below + 4.0f;
+        const float top = wide ? std::max(124.0f, below) : below + 4.0f;
         note->place({0.5f, 0}, {0, top}, {std::min(560.0f, width - 2 * kMargin), note->sizeDelta.y});
     }
     if (auto* help = helpLine.get(); help && helpWidth_ > 0.0f) {

@@ -10,7 +10,8 @@
 // phone turned). On a wide screen the objective and the notification line sit at the top
 // centre between the readouts; on a narrower one (a 4:3 tablet, a phone held upright) they
 // would run into the readouts, so they move under them, and on the narrowest the
-// ammunition and the kills move under the pause button. The keys' help line shrinks to the width.
+// ammunition and the kills move under the pause button. A boss's health bar sits under the
+// objective, the notification line under both. The keys' help line shrinks to the width.
 class HudLayout final : public engine::Component {
 public:
     // Canvas widths, in canvas units, below which the top row no longer fits.
@@ -22,6 +23,7 @@ public:
     engine::ComponentRef<engine::ui::RectTransform> notification;
     engine::ComponentRef<engine::ui::RectTransform> ammoPanel;
     engine::ComponentRef<engine::ui::RectTransform> killPanel;  // under the ammunition
+    engine::ComponentRef<engine::ui::RectTransform> bossBar;    // optional: under the objective
     engine::ComponentRef<engine::ui::Text> helpLine;
 
     void onStart() override;

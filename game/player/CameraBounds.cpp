@@ -16,6 +16,17 @@ engine::Vec2 CameraBounds::confine(engine::Vec2 wanted, engine::Vec2 halfView, e
     return {confineAxis(wanted.x, halfView.x, lo.x, hi.x), confineAxis(wanted.y, halfView.y, lo.y, hi.y)};
 }
 
+engine::Vec2 CameraBounds::keepInView(engine::Vec2 centre, engine::Vec2 survivor, engine::Vec2 half) const {
+    auto axis = [](float c, float p, float h, float low, float high) {
+        low = std::min(low, h);
+        high = std::min(high, h);
+        // p must lie in [c - h + low, c + h - high].
+        return std::clamp(c, p - h + high, std::max(p - h + high, p + h - low));
+    };
+    return {axis(centre.x, survivor.x, half.x, keepClearSide, keepClearSide),
+            axis(centre.y, survivor.y, half.y, keepClearBottom, keepClearTop)};
+}
+
 void CameraBounds::onLateFrame() {
     engine::VirtualCamera* r = rig.get();
     engine::Camera* cam = camera.get();
@@ -24,5 +35,6 @@ void CameraBounds::onLateFrame() {
     if (!target) return;
     // The screen's shape can change between frames (a window resized, a phone turned).
     const engine::Vec2 half{cam->orthographicSize * cam->aspect(), cam->orthographicSize};
-    r->followOffset = confine(target->position(), half, min, max) - target->position();
+    const engine::Vec2 p = target->position();
+    r->followOffset = keepInView(confine(p, half, min, max), p, half) - p;
 }

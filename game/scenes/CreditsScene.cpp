@@ -33,17 +33,18 @@ void buildCreditsScene(engine::Scene& s) {
               {1.0f, 0.82f, 0.35f, 1.0f});
     kit::text(s, panel, "Team", "Design, code, pictures, sounds and music: the Dead Town team.\n"
                                 "Every picture, sound and song is made by the game's own code.",
-              24, {0.5f, 0.0f}, {0, 66}, {960, 66}, TextAnchor::MiddleCenter);
-    kit::text(s, panel, "MadeWith", "MADE WITH", 26, {0.5f, 0.0f}, {0, 146}, {960, 36}, TextAnchor::MiddleCenter,
+              24, {0.5f, 0.0f}, {0, 94}, {960, 60}, TextAnchor::MiddleCenter);  // under the title band
+    kit::text(s, panel, "MadeWith", "MADE WITH", 26, {0.5f, 0.0f}, {0, 160}, {960, 36}, TextAnchor::MiddleCenter,
               {1.0f, 0.82f, 0.35f, 1.0f});
-    float y = 190;
+    float y = 200;
     for (const Library& l : kLibraries) {
-        kit::text(s, panel, l.name, l.name, 24, {0.0f, 0.0f}, {60, y}, {320, 34}, TextAnchor::MiddleLeft);
-        kit::text(s, panel, std::string(l.name) + "Use", l.use, 22, {0.0f, 0.0f}, {390, y}, {240, 34},
+        // Each on one line: the longest use ("window, input, sound") needs about 230 units.
+        kit::text(s, panel, l.name, l.name, 24, {0.0f, 0.0f}, {60, y}, {290, 34}, TextAnchor::MiddleLeft);
+        kit::text(s, panel, std::string(l.name) + "Use", l.use, 22, {0.0f, 0.0f}, {350, y}, {280, 34},
                   TextAnchor::MiddleLeft, {0.8f, 0.8f, 0.8f, 1.0f});
-        kit::text(s, panel, std::string(l.name) + "Licence", l.licence, 22, {0.0f, 0.0f}, {630, y}, {380, 34},
+        kit::text(s, panel, std::string(l.name) + "Licence", l.licence, 22, {0.0f, 0.0f}, {640, y}, {370, 34},
                   TextAnchor::MiddleLeft, {0.8f, 0.8f, 0.8f, 1.0f});
-        y += 38;
+        y += 36;
     }
     kit::text(s, panel, "Thanks", "Thank you for playing.", 24, {0.5f, 1.0f}, {0, -16}, {960, 34},
               TextAnchor::MiddleCenter);

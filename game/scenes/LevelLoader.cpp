@@ -5,10 +5,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TileMap.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/KillSound.h"
 #include "game/audio/WallHitSound.h"
 #include "game/content/ContentTable.h"
+#include "game/hud/HudLayout.h"
 #include "game/enemies/EnemyMapClasses.h"
 #include "game/missions/MissionMapClasses.h"
 #include "game/player/CameraBounds.h"
@@ -222,6 +224,12 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             bounds->max = {static_cast<float>(map.width), 0.0f};
         }
     if (!engine::buildTiledObjects(s, map, registry(), errors)) return false;
+    // A boss's health bar takes its place in the HUD's top row.
+    if (engine::GameObject* hud = s.find("HUD"))
+        if (auto* layout = hud->getComponent<HudLayout>())
+            for (size_t i = 0; i < hud->childCount(); ++i)
+                if (hud->child(i)->name() == "BossHealthBar")
+                    layout->bossBar = *hud->child(i)->getComponent<engine::ui::RectTransform>();
     // The boss's death has a cry of its own (the boss may already be hidden: look among all).
     if (auto* cries = effects ? effects->getComponent<KillSound>() : nullptr)
         for (auto& o : s.objects())

@@ -138,7 +138,8 @@ TEST_F(Failure, AStoreThatCannotBeSavedSaysSoOnceAndTheRunFails) {
         out << "deadtown-input 1\n";
         for (int i = 0; i < 600; ++i) out << (i % 20 == 5 ? "f kt=103 m=0,0\n" : "f m=0,0\n");
     }
-    Outcome r = deadtown({"--headless", "--scene", "3", "--frames", "600", "--data-dir", data, "--replay", replay});
+    Outcome r = deadtown({"--headless", "--scene", "3", "--frames", "600", "--seed", "5", "--data-dir", data, "--replay",
+                          replay});
     EXPECT_LE(count(r.output, "prefs.sqlite3"), 2) << "told at open and at the end, not at each write:\n" << r.output;
     EXPECT_NE(r.output.find("progress will not be saved"), std::string::npos) << r.output;
     EXPECT_EQ(fs::exists(fs::path(data) / "prefs.sqlite3"), true);
@@ -204,8 +205,8 @@ TEST_F(Failure, AStoredLevelOutOfRangePlaysAsALiveSurvivorInTheShopAndTheMission
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         const fs::path report = dir / "r.json";
-        Outcome r = deadtown({"--headless", "--scene", c.scene, "--frames", "60", "--data-dir", data, "--report",
-                              report.string()});
+        Outcome r = deadtown({"--headless", "--scene", c.scene, "--frames", "60", "--seed", "5", "--data-dir", data,
+                              "--report", report.string()});
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string j = slurp(report);
         EXPECT_NE(j.find(c.level), std::string::npos) << j;

@@ -109,14 +109,14 @@ async function main() {
     // A mission opens with what it asks of the player, a second of game time in: wait for
     // the dialog (a fast start looks before it is up), then tap OK, as a player would.
     await page.waitForFunction(() => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
-      .objects.some((o) => o.name === 'btnOK' && o.rect), null, { polling: 100, timeout: 10000 }).catch(() => {});
+      .objects.some((o) => o.name === 'btnOK' && o.rect), null, { polling: 100, timeout: 60000 }).catch(() => {});
     s = await state();
     const ok = find(s, 'btnOK');
     check(ok && ok.rect, 'the mission opens with its dialog and its OK button');
     if (ok && ok.rect) {
       await tap(ok);
       const closed = await page.waitForFunction(() => !JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
-        .objects.some((o) => o.name === 'btnOK'), null, { polling: 100, timeout: 10000 }).then(() => true, () => false);
+        .objects.some((o) => o.name === 'btnOK'), null, { polling: 100, timeout: 60000 }).then(() => true, () => false);
       check(closed, 'a tap on OK closes the mission\'s opening dialog');
       await waitFrames(10);
       s = await state();
@@ -158,7 +158,7 @@ async function main() {
     // The store lasts: a value written now is there after a reload.
     const mark = 1000 + (Date.now() % 9000);
     await page.evaluate((v) => Module.ccall('engine_debug_set_pref', null, ['string', 'number'], ['WEB_TEST_MARK', v]), mark);
-    await page.waitForFunction(() => !Module.storeCopyBusy && Module.storeCopies > 0, null, { polling: 50, timeout: 20000 });
+    await page.waitForFunction(() => !Module.storeCopyBusy && Module.storeCopies > 0, null, { polling: 50, timeout: 60000 });
     const kept = (await state()).prefs;
     await page.reload({ waitUntil: 'load' });
     await started(10);

@@ -85,4 +85,30 @@ TEST_F(HudLayoutTest, TheTopRowAndTheQuestDialogFitEveryScreenWithoutCoveringEac
     }
 }
 
+TEST_F(HudLayoutTest, TheBossBarSitsUnderTheObjectiveClearOfTheRestOfTheTopRow) {
+    struct Screen {
+        float w, h;
+    };
+    for (Screen screen : {Screen{960, 540}, Screen{1024, 768}, Screen{390, 844}}) {
+        const engine::Vec2 size{screen.w, screen.h};
+        services.ui()->setScreenSize(size);
+        engine.loadSceneNow(6);
+        for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60.0);
+        const std::string at = std::to_string(static_cast<int>(screen.w)) + "x" + std::to_string(static_cast<int>(screen.h));
+        // Hidden until the boss comes out, so looked for among all the HUD's children.
+        engine::GameObject* hud = engine.scene().find("HUD");
+        ASSERT_TRUE(hud);
+        Rect bar{};
+        for (size_t i = 0; i < hud->childCount(); ++i)
+            if (hud->child(i)->name() == "BossHealthBar")
+                bar = hud->child(i)->getComponent<engine::ui::RectTransform>()->screenRect();
+        ASSERT_GT(bar.w, 0.0f) << at;
+        EXPECT_TRUE(inside(bar, size)) << at;
+        for (const char* name : {"HealthBar", "ExpBar", "CoinPanel", "BombPanel", "AmmoPanel", "KillPanel", "btnPause",
+                                 "QuestPanel", "Notification"})
+            EXPECT_FALSE(overlap(bar, rectOf(name))) << name << " at " << at;
+        EXPECT_LT(rectOf("QuestPanel").y, bar.y) << at;
+    }
+}
+
 }  // namespace

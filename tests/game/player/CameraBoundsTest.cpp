@@ -1,6 +1,7 @@
 // The view of a mission stops at the map's edges, whatever the screen's shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -37,8 +38,9 @@ TEST(CameraBounds, ConfineKeepsTheViewInsideOrCentresAMapSmallerThanIt) {
     }
 }
 
-// Mission 1 as shipped, the survivor carried to a corner of the map.
-TEST(CameraBounds, TheMissionViewShowsNoVoidBeyondTheMapOnAnyScreen) {
+// Mission 1 as shipped, the survivor carried to the corners of the map. Only above the top
+// wall, under the objective, may a little of the void beyond show.
+TEST(CameraBounds, TheMissionViewStaysOnTheMapYetKeepsTheSurvivorClearOfTheScreensEdges) {
     KEY::resetToStartValuesForTests();
     ModalDialogs::resetForTests();
     engine::Engine engine;
@@ -59,9 +61,13 @@ TEST(CameraBounds, TheMissionViewShowsNoVoidBeyondTheMapOnAnyScreen) {
         float w, h;
     };
     const Vec2 mapMiddle = (bounds->min + bounds->max) * 0.5f;
+    // As close to the corners as the outer wall lets the survivor come.
+    constexpr float kWall = 1.4f;
+    const Vec2 lo = bounds->min + Vec2{kWall, kWall}, hi = bounds->max - Vec2{kWall, kWall};
+    const float topVoid = bounds->keepClearTop - kWall;
     for (Screen screen : {Screen{960, 540}, Screen{1280, 720}, Screen{390, 844}}) {
         camera->setScreenSize(screen.w, screen.h);
-        for (Vec2 at : {bounds->min, bounds->max, Vec2{bounds->min.x, bounds->max.y}}) {
+        for (Vec2 at : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
             body->setPosition(at);
             engine.frame(1.0 / 60.0);
             const engine::CameraView v = camera->view();
@@ -71,7 +77,12 @@ TEST(CameraBounds, TheMissionViewShowsNoVoidBeyondTheMapOnAnyScreen) {
             EXPECT_GE(v.center.x - h.x, bounds->min.x - 1e-3f) << where;
             EXPECT_LE(v.center.x + h.x, bounds->max.x + 1e-3f) << where;
             EXPECT_GE(v.center.y - h.y, bounds->min.y - 1e-3f) << where;
-            EXPECT_LE(v.center.y + h.y, bounds->max.y + 1e-3f) << where;
+            EXPECT_LE(v.center.y + h.y, bounds->max.y + topVoid + 1e-3f) << where;
+            // And the survivor is never under the top row of the HUD or at the screen's sides.
+            EXPECT_LE(at.y, v.center.y + h.y - bounds->keepClearTop + 1e-3f) << where;
+            EXPECT_GE(at.y, v.center.y - h.y + std::min(bounds->keepClearBottom, h.y) - 1e-3f) << where;
+            EXPECT_GE(at.x, v.center.x - h.x + std::min(bounds->keepClearSide, h.x) - 1e-3f) << where;
+            EXPECT_LE(at.x, v.center.x + h.x - std::min(bounds->keepClearSide, h.x) + 1e-3f) << where;
         }
         // Away from the edges the view is centred on the survivor again.
         body->setPosition(mapMiddle);
