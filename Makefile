@@ -59,6 +59,7 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
 	@bash bench/instructions.sh build-bench
+	@bash bench/startup.sh build-bench
 
 # Keeps the browser build's libraries ($(WEB_BUILD)/deps): they change only with Debian's.
 clean:

@@ -40,6 +40,7 @@ std::string usageText() {
            "  --shots DIR         save a picture of each scene visited in DIR\n"
            "  --touch             behave as a handheld touch device\n"
            "  --verbose           echo the debug log to stderr\n"
+           "  --timings           print how long each step of the start took, up to the first frame\n"
            "  --help              show this text\n";
 }
 
@@ -87,6 +88,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (!value(cl.shotsDir)) return std::nullopt;
         } else if (flag == "--verbose") {
             cl.verbose = true;
+        } else if (flag == "--timings") {
+            cl.timings = true;
         } else if (flag == "--scene") {
             int s = 0;
             if (!number(s, 0, 1000, "a scene index")) return std::nullopt;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string dataDir;
     std::string reportPath;
     bool verbose = false;
+    // Print how long each step of the start took.
+    bool timings = false;
     // The autoplayer plays instead of a person.
     bool autoplay = false;
     int loops = 1;              // whole games the autoplayer plays, a new seed each

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Report.h"
+#include "app/StartupTimings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/OutputFile.h"
 #include "engine/input/Input.h"
@@ -17,9 +18,11 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/FontCache.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/RunRecord.h"
 #include "game/autoplay/SceneShots.h"
+#include "game/content/ContentTable.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
 #include "game/state/InputBindings.h"
@@ -52,6 +55,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTimings timings(StartupTimings::Clock::now());
     std::string error;
     auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) return usageError(error);
@@ -60,6 +64,11 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+
+    // A window's first screen waits for its pictures only as long as the window takes to
+    // open: they are made meanwhile, on helper threads. (Headless there is nothing to wait
+    // for, and tests run many at once: each picture is made when first asked for.)
+    if (!cl.headless) content::Library::shared().prepare(content::interfaceArt());
 
     // A write past `ulimit -f` then fails as a write, which every output reports, instead
     // of killing the game without a word.
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
     });
     for (auto& m : opened.messages) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
     engine->setPrefs(engine::keepStoreInBrowser(std::move(opened.store)));
+    timings.mark("store opened");
 
     std::unique_ptr<engine::Platform> platform;
     engine::PlatformOptions platformOptions = cl.platform;
@@ -116,14 +126,40 @@ int main(int argc, char** argv) {
     // Headless draws only with a picture asked for: the last frame's goes with the others.
     if (!cl.shotsDir.empty() && platformOptions.screenshotPath.empty())
         platformOptions.screenshotPath = cl.shotsDir + "/last.png";
+    // The first frame shown is the last step of the start.
+    platformOptions.stopAfterFrame = [&timings, print = cl.timings, stop = std::move(platformOptions.stopAfterFrame)] {
+        if (timings.at("first frame shown") < 0) {
+            timings.mark("first frame shown");
+            if (print) std::fputs(timings.table().c_str(), stderr);
+        }
+        return stop && stop();
+    };
     if (!platform->init(*engine, platformOptions, error)) {
         std::fprintf(stderr, "deadtown: %s\n", error.c_str());
         return 1;
     }
+    timings.mark(cl.headless ? "headless platform ready" : "window opened");
+    // Both faces of the interface are found and opened before any text needs them: a font
+    // missing from the install stops the start with its name, not the first frame.
+    if (auto* fonts = engine->find<engine::FontCache>()) {
+        try {
+            fonts->font(engine::FontCache::kSans, 24);
+            fonts->font(engine::FontCache::kSansBold, 24);
+        } catch (const engine::FontError& e) {
+            std::fprintf(stderr, "deadtown: %s\n", e.what());
+            return 1;
+        }
+    }
+    timings.mark("fonts opened");
     InputBindings::declare(engine->get<engine::Input>());
     std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
+    // Only a window is heard: headless, the songs are never made.
+    content::Library::shared().makeSongsInBackground(!cl.headless);
+    const double contentBefore = content::Library::shared().secondsMaking();
     engine->loadSceneNow(startScene);
+    timings.mark("first scene built");
+    timings.part("content made", content::Library::shared().secondsMaking() - contentBefore);
     // A mission whose map is broken does not start (its errors are printed): headless, the
     // run ends here.
     if (cl.headless && MissionScene::anyFailed()) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <system_error>
 
 #include "engine/audio/AudioSource.h"
 
@@ -24,16 +26,32 @@ uint64_t stepFor(int clipRate, int mixRate) {
 
 Audio::Audio(const AudioOptions& options)
     : sampleRate_(options.sampleRate > 0 ? options.sampleRate : 44100), maxLatency_(options.maxLatency) {
-    if (options.openDevice) openDevice();
+    if (!options.openDevice) return;
+    pending_ = true;
+#ifndef __EMSCRIPTEN__
+    // A browser answers at once, and a page has no thread to spare.
+    if (options.openInBackground) {
+        try {
+            opener_ = std::thread([this] {
+                opened_ = openDevice(openError_);
+                openDone_.store(true, std::memory_order_release);
+                SDL_TLSCleanup();  // SDL keeps its error text per thread; this one ends here
+            });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: open it here, as without the option.
+        }
+    }
+#endif
+    opened_ = openDevice(openError_);
+    openDone_.store(true, std::memory_order_release);
+    attachDevice(false);
 }
 
 Audio::~Audio() {
     for (auto* s : sources_) s->audio_ = nullptr;
     sources_.clear();
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    closeDevice();
     uninstall();
 }
 
@@ -48,10 +66,10 @@ void Audio::uninstall() {
     engine_ = nullptr;
 }
 
-void Audio::openDevice() {
+uint32_t Audio::openDevice(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        deviceError_ = std::string("cannot start SDL audio: ") + SDL_GetError();
-        return;
+        error = std::string("cannot start SDL audio: ") + SDL_GetError();
+        return 0;
     }
     SDL_AudioSpec want{};
     want.freq = sampleRate_;
@@ -61,13 +79,35 @@ void Audio::openDevice() {
     want.callback = nullptr;  // queued from the game thread
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts our mono 16-bit stream to whatever the device wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        deviceError_ = std::string("cannot open a sound device: ") + SDL_GetError();
+    const uint32_t device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        error = std::string("cannot open a sound device: ") + SDL_GetError();
+        // Slow where ALSA has no card (its device watcher finishes a sleep first): one more
+        // reason to be on the helper thread.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    return device;
+}
+
+void Audio::attachDevice(bool wait) {
+    if (!pending_) return;
+    if (!openDone_.load(std::memory_order_acquire) && !wait) return;
+    if (opener_.joinable()) opener_.join();
+    pending_ = false;
+    device_ = opened_;
+    deviceError_ = openError_;
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    else SDL_Log("no sound: %s", deviceError_.c_str());  // the game plays on, silent
+}
+
+void Audio::waitForDevice() { attachDevice(true); }
+
+void Audio::closeDevice() {
+    attachDevice(true);
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
 }
 
 int Audio::queuedFrames() const {
@@ -92,14 +132,17 @@ void Audio::advance(int frames, float* out) {
     for (AudioSource* s : sources_) {
         if (!s->playing_ || s->isHeld()) continue;
         const AudioClip* clip = s->clip_.get();
-        if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
+        if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) {
             s->playing_ = false;
             s->position_ = 0;
             continue;
         }
-        const uint64_t len = static_cast<uint64_t>(clip->samples.size()) << 32;
+        const uint64_t len = static_cast<uint64_t>(clip->frames()) << 32;
         const uint64_t step = stepFor(clip->sampleRate, sampleRate_);
-        if (!out) {
+        // A clip still being made is counted through like one that is not heard.
+        const std::vector<int16_t>* pcm = out ? clip->samplesIfReady() : nullptr;
+        assert(!pcm || pcm->size() == clip->frames());
+        if (!pcm || pcm->size() != clip->frames()) {
             const uint64_t pos = s->position_ + static_cast<uint64_t>(frames) * step;
             if (pos < len) {
                 s->position_ = pos;
@@ -112,16 +155,16 @@ void Audio::advance(int frames, float* out) {
             continue;
         }
         const float gain = s->volume_ / 32768.0f;
-        const int16_t* pcm = clip->samples.data();
-        const size_t n = clip->samples.size();
+        const int16_t* data = pcm->data();
+        const size_t n = pcm->size();
         uint64_t pos = s->position_;
         for (int i = 0; i < frames; ++i) {
             const size_t idx = static_cast<size_t>(pos >> 32);
             const uint32_t frac = static_cast<uint32_t>(pos);
-            float v = pcm[idx];
+            float v = data[idx];
             if (frac != 0) {
                 const size_t next = idx + 1 < n ? idx + 1 : (s->loop ? 0 : idx);
-                v += (static_cast<float>(pcm[next]) - v) * (static_cast<float>(frac) / 4294967296.0f);
+                v += (static_cast<float>(data[next]) - v) * (static_cast<float>(frac) / 4294967296.0f);
             }
             out[i] += v * gain;
             pos += step;
@@ -152,6 +195,7 @@ std::vector<float> Audio::renderSeconds(double seconds) {
 
 void Audio::lateFrame() {
     if (!engine_) return;
+    attachDevice(false);
     pendingFrames_ += static_cast<double>(engine_->time().unscaledDeltaTime()) * sampleRate_;
     const int frames = static_cast<int>(pendingFrames_);
     pendingFrames_ -= frames;

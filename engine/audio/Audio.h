@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -15,6 +17,10 @@ struct AudioOptions {
     // Open an SDL audio device and play the mix on it. Off for headless runs and tests: the
     // sources then advance exactly as they would with a device, and nothing is heard.
     bool openDevice = false;
+    // Open it on a helper thread, so a sound system that is slow to answer (or to give up,
+    // on a machine without a sound card) never holds back the first frame. The mix goes to
+    // the device from the first frame after it opened; until then it is counted, not heard.
+    bool openInBackground = false;
     // Frames a second of the mix (and of the device, when one is open).
     int sampleRate = 44100;
     // Seconds of sound kept queued on the device ahead of the game; more is dropped.
@@ -27,7 +33,8 @@ struct AudioOptions {
 // same bookkeeping runs, so `AudioSource::isPlaying` reads the same in both.
 //
 // Everything here runs on the game thread: the mix is handed to SDL with SDL_QueueAudio, so
-// no audio thread ever reads or changes a source.
+// no audio thread ever reads or changes a source. The one other thread is the helper that
+// may open the device; it touches nothing but its own result.
 class Audio final : public EngineSystem {
 public:
     explicit Audio(const AudioOptions& options = {});
@@ -49,8 +56,11 @@ public:
     int sampleRate() const { return sampleRate_; }
     // A device was asked for and is open.
     bool hasDevice() const { return device_ != 0; }
-    // Why the device could not be opened (empty when it was, or was not asked for).
+    // Why the device could not be opened (empty when it was, or was not asked for, or the
+    // attempt is still under way).
     const std::string& deviceError() const { return deviceError_; }
+    // Waits for a device opened in the background to open or fail (at once otherwise).
+    void waitForDevice();
     // Frames of the mix waiting on the device (0 without one).
     int queuedFrames() const;
 
@@ -76,7 +86,12 @@ private:
     void remove(AudioSource* source);
     // Advances every source by `frames` frames; mixes into `out` (unlimited sum) if not null.
     void advance(int frames, float* out);
-    void openDevice();
+    // Opens the device; returns it, or 0 with `error` filled. Safe on any thread.
+    uint32_t openDevice(std::string& error);
+    // Takes over a device the helper thread has finished opening, on the game thread;
+    // `wait` waits for it to finish first.
+    void attachDevice(bool wait);
+    void closeDevice();
 
     Engine* engine_ = nullptr;
     int sampleRate_;
@@ -86,6 +101,13 @@ private:
     double pendingFrames_ = 0.0;  // fraction of a frame of real time not yet advanced
     uint32_t device_ = 0;
     std::string deviceError_;
+    // The helper thread's attempt: it writes `opened_` and `openError_`, then sets `openDone_`;
+    // the game thread reads them only after it has seen `openDone_`.
+    bool pending_ = false;  // a device was asked for and not yet taken over
+    std::thread opener_;
+    std::atomic<bool> openDone_{false};
+    uint32_t opened_ = 0;
+    std::string openError_;
     std::vector<float> mix_;
     std::vector<int16_t> pcm_;
 };

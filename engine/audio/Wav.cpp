@@ -111,7 +111,8 @@ bool loadWav(const std::string& path, AudioClip& out, std::string& error) {
 
 bool writeWav(const std::string& path, const AudioClip& clip, std::string& error) {
     std::vector<uint8_t> b;
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const std::vector<int16_t>& samples = clip.waitForSamples();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     put32(b, 36 + dataBytes);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -124,7 +125,7 @@ bool writeWav(const std::string& path, const AudioClip& clip, std::string& error
     put16(b, 16);
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     put32(b, dataBytes);
-    for (int16_t s : clip.samples) put16(b, static_cast<uint16_t>(s));
+    for (int16_t s : samples) put16(b, static_cast<uint16_t>(s));
     std::ofstream out(path, std::ios::binary);
     if (!out || !out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()))) {
         error = path + ": cannot write the file";

@@ -59,10 +59,9 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
 
     AudioOptions ao;
     ao.openDevice = soundDevice;
+    ao.openInBackground = true;  // the first frame does not wait for the sound system
     audio_ = std::make_unique<Audio>(ao);
     audio_->install(engine);
-    if (soundDevice && !audio_->hasDevice())
-        SDL_Log("no sound: %s", audio_->deviceError().c_str());  // the game plays on, silent
 
     if (sdl) {
         renderer_ = std::make_unique<Renderer>(sdl);

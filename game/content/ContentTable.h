@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -33,6 +36,9 @@ struct SoundDef {
     std::string use;
     std::function<engine::AudioClip()> make;
     bool song = false;             // a song loops without a seam; effects start and end silent
+    // Its length in frames when that is known without making it (a song is its loop), so the
+    // library can hand out the clip at once and make the samples later; 0 when only making tells.
+    size_t frames = 0;
 };
 
 // Every sprite, sound and song in one place, in a fixed order.
@@ -46,6 +52,9 @@ const SoundDef* findSound(const std::string& name);
 std::vector<std::string> animationFrames(const std::string& prefix);
 // The songs, in table order (for the music list).
 std::vector<std::string> songNames();
+// The interface's pictures (the menus' art, buttons, panels, icons): every screen shows some
+// of them. The largest comes first.
+std::vector<std::string> interfaceArt();
 
 // Generates one item; an unknown name is a fault in the caller and asserts.
 engine::Bitmap makeSprite(const std::string& name);
@@ -64,22 +73,46 @@ engine::Bitmap makeTileset();
 // Generates on first use and keeps the result, so each item is made once per run.
 class Library final {
 public:
+    Library();
+    // Waits for the pictures still being made on helper threads; songs still being made
+    // are stopped (they are not heard any more).
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // Starts making these pictures on helper threads, for a scene that is about to be built
+    // (while the window opens, say): image() and sprite() then take them from there, waiting
+    // for one that is not done yet. Names already made or on their way are left alone, and
+    // names not in the table too (image() reports those).
+    void prepare(const std::vector<std::string>& names);
     // The pixels of a sprite.
     const engine::Bitmap& image(const std::string& name);
     // A sprite ready to draw: its texture, centred pivot, kPixelsPerUnit.
     engine::SpritePtr sprite(const std::string& name);
-    // A clip ready for an AudioSource.
+    // A clip ready for an AudioSource. A sound whose length is known (a song, seconds of
+    // music that take a while to make) is handed out at once and made later: on helper
+    // threads when makeSongsInBackground is on, or else when it is first heard (a run that
+    // is never heard, headless, never makes it).
     engine::AudioClipPtr sound(const std::string& name);
+    // Songs asked for from now on start being made at once, each on a helper thread.
+    void makeSongsInBackground(bool on) { songsInBackground_ = on; }
     // The level tileset for a TileMap (cells of kTileSize, unfiltered so cells do not bleed).
     const engine::Tileset& tileset();
     // The one library of the run.
     static Library& shared();
+    // Seconds the callers of this library have spent waiting for items to be made.
+    double secondsMaking() const { return secondsMaking_; }
 
 private:
     std::map<std::string, engine::Bitmap> images_;
+    std::map<std::string, std::future<engine::Bitmap>> early_;  // asked for by prepare()
+    std::vector<std::thread> helpers_;
     std::map<std::string, engine::SpritePtr> sprites_;
     std::map<std::string, engine::AudioClipPtr> sounds_;
     engine::Tileset tileset_;
+    double secondsMaking_ = 0;
+    bool songsInBackground_ = false;
+    std::shared_ptr<std::atomic<bool>> stopSongs_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // FNV-1a hash of bytes, to show that generated content is the same every run.

@@ -30,11 +30,12 @@ engine::Bitmap starRow(int stars) {
     return c.take();
 }
 
+constexpr int kBackdropWidth = 960, kBackdropHeight = 540;
+
 // A dead town at night under a large moon: layered rooftops, a water tower, dark windows
 // with a few still lit, and a crowd of shambling figures on the road.
-engine::Bitmap backdrop() {
-    const int w = 960, h = 540;
-    Painter c(w, h);
+void drawBackdrop(Painter& c) {
+    const int w = kBackdropWidth, h = kBackdropHeight;
     const Sdf frame = box(w / 2.0f, h / 2.0f, w / 2.0f - 1.0f, h / 2.0f - 1.0f, 4);
     c.fill(frame, [=](float, float y) {
         const float t = std::clamp(y / h, 0.0f, 1.0f);
@@ -91,8 +92,10 @@ engine::Bitmap backdrop() {
         const float v = std::clamp((dx * dx + dy * dy - 0.45f) * 0.6f, 0.0f, 0.55f);
         return Ink{0, 0, 0, v};
     });
-    return c.take();
 }
+
+// Fills alone, and the largest picture of the game: drawn in bands.
+engine::Bitmap backdrop() { return inBands(kBackdropWidth, kBackdropHeight, drawBackdrop); }
 
 }  // namespace
 

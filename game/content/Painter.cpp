@@ -1,13 +1,39 @@
 #include "game/content/Painter.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace content {
 
 namespace {
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 float smooth(float t) { return t * t * (3 - 2 * t); }
+
+// The length of (x, y) as glibc's hypotf works it out (squares summed in double, one square
+// root), to the last bit, without a call for every pixel.
+inline float length(float x, float y) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
+
+// std::lround for a channel value (0 to 255), without the call: the fraction x - trunc(x)
+// is exact in float, so the halfway test is too.
+inline uint8_t roundChannel(float x) {
+    const int i = static_cast<int>(x);
+    return static_cast<uint8_t>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
+}
+
+// Channel bytes as the 0-to-1 values they stand for (the same division, done once).
+constexpr std::array<float, 256> kUnit = [] {
+    std::array<float, 256> v{};
+    for (int i = 0; i < 256; ++i) v[static_cast<size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return v;
+}();
 }  // namespace
 
 Ink hex(uint32_t rgb, float alpha) {
@@ -23,13 +49,13 @@ Ink shade(Ink c, float f) {
 Ink withAlpha(Ink c, float a) { return {c.r, c.g, c.b, a}; }
 
 Paint radial(float cx, float cy, float r, Ink inner, Ink outer) {
-    return [=](float x, float y) { return mix(inner, outer, std::min(1.0f, std::hypot(x - cx, y - cy) / r)); };
+    return [=](float x, float y) { return mix(inner, outer, std::min(1.0f, length(x - cx, y - cy) / r)); };
 }
 
 namespace shape {
 
 Sdf circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+    return [=](float x, float y) { return length(x - cx, y - cy) - r; };
 }
 
 Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
@@ -38,9 +64,9 @@ Sdf ellipse(float cx, float cy, float rx, float ry, float angleDeg) {
         const float dx = x - cx, dy = y - cy;
         const float u = dx * c + dy * s, v = -dx * s + dy * c;
         // Distance scaled by the gradient: close to true distance near the edge.
-        const float k = std::hypot(u / rx, v / ry);
+        const float k = length(u / rx, v / ry);
         if (k < 1e-6f) return -std::min(rx, ry);
-        const float g = std::hypot(u / (rx * rx), v / (ry * ry));
+        const float g = length(u / (rx * rx), v / (ry * ry));
         return (k - 1) * k / std::max(g, 1e-6f);
     };
 }
@@ -51,7 +77,7 @@ Sdf box(float cx, float cy, float hw, float hh, float radius, float angleDeg) {
         const float dx = x - cx, dy = y - cy;
         const float u = std::fabs(dx * c + dy * s) - (hw - radius);
         const float v = std::fabs(-dx * s + dy * c) - (hh - radius);
-        const float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f));
+        const float outside = length(std::max(u, 0.0f), std::max(v, 0.0f));
         return outside + std::min(std::max(u, v), 0.0f) - radius;
     };
 }
@@ -61,29 +87,33 @@ Sdf capsule(float x0, float y0, float x1, float y1, float r) {
         const float px = x - x0, py = y - y0, bx = x1 - x0, by = y1 - y0;
         const float len2 = bx * bx + by * by;
         const float h = len2 > 0 ? clamp01((px * bx + py * by) / len2) : 0.0f;
-        return std::hypot(px - bx * h, py - by * h) - r;
+        return length(px - bx * h, py - by * h) - r;
     };
 }
 
 Sdf polygon(std::vector<float> xy) {
     return [xy = std::move(xy)](float x, float y) {
         const size_t n = xy.size() / 2;
-        float d = 1e9f;
+        // The nearest edge by its squared length, and one square root for it: both roundings
+        // of length() only ever keep order, so this is the least of the lengths, exactly.
+        double d2 = 1e18;
         bool inside = false;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
             const float ex = xj - xi, ey = yj - yi, wx = x - xi, wy = y - yi;
             const float len2 = ex * ex + ey * ey;
             const float h = len2 > 0 ? clamp01((wx * ex + wy * ey) / len2) : 0.0f;
-            d = std::min(d, std::hypot(wx - ex * h, wy - ey * h));
+            const float qx = wx - ex * h, qy = wy - ey * h;
+            d2 = std::min(d2, static_cast<double>(qx) * qx + static_cast<double>(qy) * qy);
             if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi)) inside = !inside;
         }
+        const float d = std::min(1e9f, static_cast<float>(std::sqrt(d2)));
         return inside ? -d : d;
     };
 }
 
 Sdf ring(float cx, float cy, float r, float halfWidth) {
-    return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth; };
+    return [=](float x, float y) { return std::fabs(length(x - cx, y - cy) - r) - halfWidth; };
 }
 
 Sdf star(float cx, float cy, float outer, float inner, int points) {
@@ -105,8 +135,8 @@ Sdf arc(float cx, float cy, float r, float halfWidth, float a0, float a1) {
     return [=](float x, float y) {
         float a = std::atan2(y - cy, x - cx) - mid;
         a = std::remainder(a, 2 * kPi);
-        if (std::fabs(a) <= half) return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth;
-        return std::min(std::hypot(x - ex0, y - ey0), std::hypot(x - ex1, y - ey1)) - halfWidth;
+        if (std::fabs(a) <= half) return std::fabs(length(x - cx, y - cy) - r) - halfWidth;
+        return std::min(length(x - ex0, y - ey0), length(x - ex1, y - ey1)) - halfWidth;
     };
 }
 
@@ -124,7 +154,7 @@ Sdf blob(float cx, float cy, float r, float amount, uint32_t seed) {
             w += amp[k] * std::sin((k + 2) * a + phase[k]);
             norm += amp[k];
         }
-        return std::hypot(x - cx, y - cy) - r * (1 + amount * w / norm);
+        return length(x - cx, y - cy) - r * (1 + amount * w / norm);
     };
 }
 
@@ -168,51 +198,81 @@ uint64_t Rng::next() {
 }
 float Rng::uniform() { return static_cast<float>(next() >> 40) / 16777216.0f; }
 
-Painter::Painter(int width, int height) : image_(width, height) {}
+Painter::Painter(int width, int height) : image_(width, height), rowEnd_(height) {}
+
+Painter::Painter(int width, int height, int rowBegin, int rowEnd)
+    : image_(width, height), rowBegin_(std::clamp(rowBegin, 0, height)), rowEnd_(std::clamp(rowEnd, rowBegin_, height)) {}
 
 void Painter::blendPixel(int x, int y, Ink c, float coverage) {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+    if (x < 0 || y < rowBegin_ || x >= image_.width || y >= rowEnd_) return;
     const float sa = clamp01(c.a * coverage);
     if (sa <= 0) return;
     uint8_t* p = image_.at(x, y);
-    const float da = p[3] / 255.0f;
+    if (sa == 1.0f) {
+        // Opaque over anything: the general sum below comes to the colour itself, exactly.
+        p[0] = roundChannel(clamp01(c.r) * 255);
+        p[1] = roundChannel(clamp01(c.g) * 255);
+        p[2] = roundChannel(clamp01(c.b) * 255);
+        p[3] = 255;
+        return;
+    }
+    const float da = kUnit[p[3]];
     const float oa = sa + da * (1 - sa);
     auto ch = [&](int i, float sc) {
-        const float dc = p[i] / 255.0f;
+        const float dc = kUnit[p[i]];
         const float oc = (sc * sa + dc * da * (1 - sa)) / oa;
-        p[i] = static_cast<uint8_t>(std::lround(clamp01(oc) * 255));
+        p[i] = roundChannel(clamp01(oc) * 255);
     };
     ch(0, c.r);
     ch(1, c.g);
     ch(2, c.b);
-    p[3] = static_cast<uint8_t>(std::lround(clamp01(oa) * 255));
+    p[3] = roundChannel(clamp01(oa) * 255);
 }
 
 void Painter::fill(const Sdf& sdf, Ink c) {
-    fill(sdf, [c](float, float) { return c; });
+    fillWith(sdf, [c](float, float) { return c; });
 }
 
-void Painter::fill(const Sdf& sdf, const Paint& paint) {
+void Painter::fill(const Sdf& sdf, const Paint& paint) { fillWith(sdf, paint); }
+
+template <class PaintFn>
+void Painter::fillWith(const Sdf& sdf, const PaintFn& paint) {
     // Shapes are distance bounds, so one test at the centre of a block rules the whole block
     // out when the shape is far from it (with a wide margin for the shapes whose distance is
     // only approximate, like ellipses and blobs).
     constexpr int kBlock = 8;
     constexpr float kSkip = kBlock * 1.5f + 2.0f;
-    for (int by = 0; by < image_.height; by += kBlock)
-        for (int bx = 0; bx < image_.width; bx += kBlock) {
-            if (sdf(bx + kBlock / 2.0f, by + kBlock / 2.0f) > kSkip) continue;
-            const int ey = std::min(by + kBlock, image_.height), ex = std::min(bx + kBlock, image_.width);
-            for (int y = by; y < ey; ++y)
-                for (int x = bx; x < ex; ++x) {
-                    const float px = x + 0.5f, py = y + 0.5f;
-                    const float cov = clamp01(0.5f - sdf(px, py));
-                    if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+    // Blocks of 4 x 4 blocks are ruled out first, by the same reasoning: no centre of a block
+    // inside is more than 17 pixels from theirs, and the margin allows the approximate
+    // distances to be off by half. Only blocks every inner test would rule out go, so the
+    // pixels drawn are the same; the shapes that cover a few blocks of a large picture no
+    // longer pay for a test at every block of it.
+    constexpr int kGroup = 4 * kBlock;
+    constexpr float kGroupSkip = kSkip + 2.0f * 17.0f;
+    for (int gy = rowBegin_ / kGroup * kGroup; gy < rowEnd_; gy += kGroup)
+        for (int gx = 0; gx < image_.width; gx += kGroup) {
+            if (sdf(gx + kGroup / 2.0f, gy + kGroup / 2.0f) > kGroupSkip) continue;
+            const int gey = std::min(gy + kGroup, image_.height), gex = std::min(gx + kGroup, image_.width);
+            for (int by = gy; by < gey; by += kBlock) {
+                if (by + kBlock <= rowBegin_ || by >= rowEnd_) continue;
+                for (int bx = gx; bx < gex; bx += kBlock) {
+                    if (sdf(bx + kBlock / 2.0f, by + kBlock / 2.0f) > kSkip) continue;
+                    // (Inside, the approximate distances are no bound: a long thin ellipse
+                    // reads as deep far from its edge. Every pixel is tested.)
+                    const int ey = std::min({by + kBlock, image_.height, rowEnd_}), ex = std::min(bx + kBlock, image_.width);
+                    for (int y = std::max(by, rowBegin_); y < ey; ++y)
+                        for (int x = bx; x < ex; ++x) {
+                            const float px = x + 0.5f, py = y + 0.5f;
+                            const float cov = clamp01(0.5f - sdf(px, py));
+                            if (cov > 0) blendPixel(x, y, paint(px, py), cov);
+                        }
                 }
+            }
         }
 }
 
 void Painter::paintOver(const Sdf& sdf, Ink c) {
-    for (int y = 0; y < image_.height; ++y)
+    for (int y = rowBegin_; y < rowEnd_; ++y)
         for (int x = 0; x < image_.width; ++x) {
             uint8_t* p = image_.at(x, y);
             if (p[3] == 0) continue;
@@ -247,26 +307,43 @@ void composeOver(engine::Bitmap& img, const std::vector<float>& under, Ink c) {
 }  // namespace
 
 void Painter::outline(Ink c, float width) {
+    assert(wholePicture());
     const int w = image_.width, h = image_.height, r = static_cast<int>(std::ceil(width)) + 1;
+    // Each neighbour's weight depends only on its offset: worked out once, strongest first,
+    // leaving out those too far to count. A neighbour can give at most its weight (alpha is
+    // at most 1), so once the best so far reaches the next weight the rest cannot beat it.
+    struct Tap {
+        int dx, dy;
+        float falloff;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const float falloff = clamp01(width + 0.5f - length(static_cast<float>(dx), static_cast<float>(dy)));
+            if (falloff > 0) taps.push_back({dx, dy, falloff});
+        }
+    std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.falloff > b.falloff; });
+    std::vector<float> alpha(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = kUnit[image_.pixels[i * 4 + 3]];
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float best = 0;
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                    const float sa = image_.at(sx, sy)[3] / 255.0f;
-                    if (sa <= best) continue;
-                    const float falloff = clamp01(width + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)));
-                    best = std::max(best, sa * falloff);
-                }
+            for (const Tap& t : taps) {
+                if (best >= t.falloff) break;
+                const int sx = x + t.dx, sy = y + t.dy;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                const float sa = alpha[static_cast<size_t>(sy) * w + sx];
+                if (sa <= best) continue;
+                best = std::max(best, sa * t.falloff);
+            }
             a[static_cast<size_t>(y) * w + x] = best;
         }
     composeOver(image_, a, c);
 }
 
 void Painter::shadow(float dx, float dy, float blur, float opacity) {
+    assert(wholePicture());
     const int w = image_.width, h = image_.height;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), t(a.size());
     for (int y = 0; y < h; ++y)
@@ -291,6 +368,40 @@ void Painter::shadow(float dx, float dy, float blur, float opacity) {
             }
     }
     composeOver(image_, a, Ink{0.02f, 0.02f, 0.04f, 1});
+}
+
+engine::Bitmap inBands(int width, int height, const std::function<void(Painter&)>& draw, int bands) {
+    // Bands follow the fill's groups of 32 rows, so no band tests another's blocks; four
+    // are as many as pay for their threads.
+    const int groups = std::max(1, (height + 31) / 32);
+    if (bands <= 0) {
+        bands = 1;
+#ifndef __EMSCRIPTEN__
+        bands = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#endif
+    }
+    bands = std::min(bands, groups);
+    auto rowOf = [&](int band) { return std::min(height, groups * band / bands * 32); };
+    auto drawBand = [&](int band) {
+        Painter p(width, height, rowOf(band), rowOf(band + 1));
+        draw(p);
+        return p.take();
+    };
+    std::vector<std::future<engine::Bitmap>> others;
+    for (int band = 1; band < bands; ++band) {
+        try {
+            others.push_back(std::async(std::launch::async, drawBand, band));
+        } catch (const std::system_error&) {
+            others.push_back(std::async(std::launch::deferred, drawBand, band));  // drawn here, after
+        }
+    }
+    engine::Bitmap whole = drawBand(0);
+    for (int band = 1; band < bands; ++band) {
+        const engine::Bitmap part = others[static_cast<size_t>(band - 1)].get();
+        const size_t from = static_cast<size_t>(rowOf(band)) * width * 4, to = static_cast<size_t>(rowOf(band + 1)) * width * 4;
+        std::memcpy(whole.pixels.data() + from, part.pixels.data() + from, to - from);
+    }
+    return whole;
 }
 
 }  // namespace content

@@ -72,7 +72,12 @@ private:
 class Painter {
 public:
     Painter(int width, int height);
-    explicit Painter(engine::Bitmap image) : image_(std::move(image)) {}
+    explicit Painter(engine::Bitmap image) : image_(std::move(image)), rowEnd_(image_.height) {}
+    // Draws only rows [rowBegin, rowEnd) of the picture; the rest stays clear. Every pixel
+    // of a fill depends on that pixel alone, so a picture made of fills can be drawn in
+    // bands, one on each thread, and put together (see inBands). outline and shadow read
+    // the neighbours and need the whole picture.
+    Painter(int width, int height, int rowBegin, int rowEnd);
 
     int width() const { return image_.width; }
     int height() const { return image_.height; }
@@ -93,7 +98,17 @@ public:
     void shadow(float dx, float dy, float blur, float opacity);
 
 private:
+    bool wholePicture() const { return rowBegin_ == 0 && rowEnd_ == image_.height; }
+    template <class PaintFn>
+    void fillWith(const Sdf& sdf, const PaintFn& paint);
+
     engine::Bitmap image_;
+    int rowBegin_ = 0, rowEnd_ = 0;
 };
+
+// A large picture made only of fills, drawn by `draw` in `bands` bands of rows (0: one a
+// processor, at most four) on as many threads at once and put together: the same pixels as
+// drawing it whole, in less time.
+engine::Bitmap inBands(int width, int height, const std::function<void(Painter&)>& draw, int bands = 0);
 
 }  // namespace content

@@ -15,6 +15,13 @@ using L = Synth::Layer;
 
 float midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
 
+// Seconds of a loop of `bars` bars of four beats: the length of the song is known before
+// a note of it is made.
+float loopSeconds(float bpm, float bars) {
+    const float beat = 60 / bpm;
+    return bars * 4 * beat;
+}
+
 struct Band {
     Synth& s;
     float beat;  // seconds a beat
@@ -62,7 +69,7 @@ struct Band {
 
 // Slow and uneasy, in A minor: pads, a plucked arpeggio and a soft heartbeat of a kick.
 engine::AudioClip streets() {
-    const float bpm = 84, beat = 60 / bpm, bars = 8, loop = bars * 4 * beat;
+    const float bpm = 84, beat = 60 / bpm, bars = 8, loop = loopSeconds(bpm, bars);
     Synth s(loop + 3, 71);
     Band b{s, beat};
     const std::vector<std::vector<int>> chords = {{57, 60, 64}, {53, 57, 60}, {50, 53, 57}, {52, 56, 59}};
@@ -85,7 +92,7 @@ engine::AudioClip streets() {
 
 // Fast and driving, in D minor: four-on-the-floor, a pulsing bass and a square-wave riff.
 engine::AudioClip horde() {
-    const float bpm = 140, beat = 60 / bpm, bars = 8, loop = bars * 4 * beat;
+    const float bpm = 140, beat = 60 / bpm, bars = 8, loop = loopSeconds(bpm, bars);
     Synth s(loop + 2, 72);
     Band b{s, beat};
     const int roots[] = {38, 34, 41, 36};  // D, Bb, F, C
@@ -112,7 +119,7 @@ engine::AudioClip horde() {
 
 // Mid-tempo and heavy, in E minor: half-time drums, a low power-chord drone and a sighing lead.
 engine::AudioClip lastStand() {
-    const float bpm = 108, beat = 60 / bpm, bars = 8, loop = bars * 4 * beat;
+    const float bpm = 108, beat = 60 / bpm, bars = 8, loop = loopSeconds(bpm, bars);
     Synth s(loop + 3, 73);
     Band b{s, beat};
     const int roots[] = {40, 36, 38, 35};  // E, C, D, B
@@ -136,9 +143,12 @@ engine::AudioClip lastStand() {
 }  // namespace
 
 void addSongs(std::vector<SoundDef>& out) {
-    out.push_back({"song_streets", "song: slow, uneasy (A minor, 84 beats a minute)", [] { return streets(); }, true});
-    out.push_back({"song_horde", "song: fast, driving (D minor, 140 beats a minute)", [] { return horde(); }, true});
-    out.push_back({"song_last_stand", "song: heavy, half-time (E minor, 108 beats a minute)", [] { return lastStand(); }, true});
+    out.push_back({"song_streets", "song: slow, uneasy (A minor, 84 beats a minute)", [] { return streets(); }, true,
+                   loopFrames(loopSeconds(84, 8))});
+    out.push_back({"song_horde", "song: fast, driving (D minor, 140 beats a minute)", [] { return horde(); }, true,
+                   loopFrames(loopSeconds(140, 8))});
+    out.push_back({"song_last_stand", "song: heavy, half-time (E minor, 108 beats a minute)", [] { return lastStand(); },
+                   true, loopFrames(loopSeconds(108, 8))});
 }
 
 }  // namespace content::detail

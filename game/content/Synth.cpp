@@ -40,9 +40,14 @@ struct Svf {
 
 float glide(float a, float b, float t) { return b < 0 || b == a ? a : a * std::pow(b / a, t); }
 
+thread_local const std::atomic<bool>* stopFlag = nullptr;
+
 }  // namespace
 
+void stopSynthWhen(const std::atomic<bool>* stop) { stopFlag = stop; }
+
 void Synth::add(const Layer& l) {
+    if (stopFlag && stopFlag->load(std::memory_order_relaxed)) return;
     const int first = static_cast<int>(l.start * kRate);
     const int count = static_cast<int>(l.length * kRate);
     double phase = 0;
@@ -133,8 +138,10 @@ engine::AudioClip finishEffect(std::vector<float> s, float peak) {
     return toClip(s, peak);
 }
 
+size_t loopFrames(float loopSeconds) { return static_cast<size_t>(loopSeconds * Synth::kRate); }
+
 engine::AudioClip finishLoop(std::vector<float> s, float loopSeconds, float peak) {
-    const size_t n = static_cast<size_t>(loopSeconds * Synth::kRate);
+    const size_t n = loopFrames(loopSeconds);
     for (size_t i = n; i < s.size(); ++i) s[i % n] += s[i];
     s.resize(n);
     return toClip(s, peak);

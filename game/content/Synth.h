@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,11 +56,18 @@ private:
     Rng rng_;
 };
 
+// For the calling thread: once `*stop` is set, every layer added is skipped, so a sound no
+// longer wanted (the game is closing while a song is being made) comes out silent, at once.
+// Null (the default) never stops.
+void stopSynthWhen(const std::atomic<bool>* stop);
+
 // A finished effect: trimmed of trailing silence, faded at both ends so it starts and ends
 // without a click, peak set to `peak` of full scale.
 engine::AudioClip finishEffect(std::vector<float> samples, float peak = 0.8f);
 // A finished loop: the part past `loopSeconds` (the tails of the last notes) is folded onto
 // the start, so the end runs into the beginning without a seam.
 engine::AudioClip finishLoop(std::vector<float> samples, float loopSeconds, float peak = 0.7f);
+// The length in frames of the loop finishLoop makes.
+size_t loopFrames(float loopSeconds);
 
 }  // namespace content

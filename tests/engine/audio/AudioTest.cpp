@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -254,6 +255,70 @@ TEST(AudioDevice, ADeviceHearsTheSameStateAsHeadless) {
     EXPECT_FALSE(s.isPlaying());
     engine.frame(3.0);  // a stall: the queue must not grow without bound
     EXPECT_LE(audio.queuedFrames(), 44100 / 4);
+}
+
+// A clip made later (a song made on a helper thread): played at once, it runs by its length
+// whether or not its samples are there, is silent until they are, and then heard from
+// where it has got to.
+TEST_F(AudioTest, AClipMadeLaterRunsByItsLengthAndIsHeardOnceReady) {
+    std::promise<std::vector<int16_t>> making;
+    auto later = std::make_shared<AudioClip>();
+    later->laterFrames = kRate / 2;
+    later->later = making.get_future().share();
+    AudioSource& s = source(later);
+    AudioSource& ready = source(constantClip(0.25f, 0.5));
+    EXPECT_DOUBLE_EQ(later->duration(), 0.5);
+    s.play();
+    ready.play();
+    std::vector<float> before = audio.render(4410);
+    EXPECT_FLOAT_EQ(before[100], audio.limit(0.25f));  // only the ready one is heard
+    EXPECT_EQ(s.positionSamples(), 4410);
+    making.set_value(std::vector<int16_t>(kRate / 2, static_cast<int16_t>(std::lrint(0.25f * 32767))));
+    EXPECT_FLOAT_EQ(audio.render(10)[5], audio.limit(0.5f));
+    for (int i = 0; i < 40 && ready.isPlaying(); ++i) (void)audio.render(735);
+    EXPECT_FALSE(ready.isPlaying());
+    EXPECT_FALSE(s.isPlaying());  // both end on the same frame
+
+    // Made when first heard: the first mix makes it.
+    auto onDemand = std::make_shared<AudioClip>();
+    onDemand->laterFrames = 100;
+    onDemand->later = std::async(std::launch::deferred, [] { return std::vector<int16_t>(100, 16000); }).share();
+    AudioSource& d = source(onDemand);
+    d.play();
+    EXPECT_GT(audio.render(10)[5], 0.4f);
+}
+
+// The device opened on a helper thread: the game runs meanwhile, takes the device over when
+// it is open, and is left silent (not stuck) when it cannot be.
+TEST(AudioDevice, OpenedOnAHelperThreadItTakesTheMixOnceOpenOrLeavesTheGameSilent) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    for (const Case& c : {Case{"dummy", true}, Case{"no_such_sound_system", false}}) {
+        SCOPED_TRACE(c.driver);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, c.driver, SDL_HINT_OVERRIDE);
+        Engine engine;
+        Audio audio(AudioOptions{.openDevice = true, .openInBackground = true});
+        audio.install(engine);
+        engine.scenes().add(0, [](Scene&) {});
+        engine.loadSceneNow(0);
+        auto& s = engine.scene().createObject("s").addComponent<AudioSource>(constantClip(0.3f, 0.25));
+        s.play();
+        engine.frame(1.0 / 60);
+        audio.waitForDevice();
+        if (c.opens && !audio.hasDevice()) GTEST_SKIP() << audio.deviceError();
+        EXPECT_EQ(audio.hasDevice(), c.opens);
+        EXPECT_EQ(audio.deviceError().empty(), c.opens) << audio.deviceError();
+        for (int i = 0; i < 13; ++i) engine.frame(1.0 / 60);
+        EXPECT_TRUE(s.isPlaying());
+        engine.frame(1.0 / 60);
+        EXPECT_FALSE(s.isPlaying());  // the same frame as without a device
+        if (c.opens) {
+            EXPECT_GT(audio.queuedFrames(), 0);
+        }
+    }
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 }
 
 TEST(Wav, WrittenClipsReadBackSampleForSample) {

@@ -63,6 +63,24 @@ TEST(ContentTable, GeneratesTheSameBytesEveryTimeInAnyOrder) {
     EXPECT_EQ(hashImage(makeTileset()), hashImage(makeTileset()));
 }
 
+// One hash for each kind of content, item by item in table order. Faster ways of drawing
+// and synthesising must give the very same bytes; a change meant to be seen or heard
+// updates these figures on purpose.
+TEST(ContentTable, ComesOutByteForByteAsBefore) {
+    uint64_t sprites = hashBytes("sprites", 7), sounds = hashBytes("sounds", 6);
+    for (auto& d : spriteTable()) {
+        const uint64_t h = hashImage(d.make());
+        sprites = hashBytes(d.name.data(), d.name.size(), hashBytes(&h, sizeof h, sprites));
+    }
+    for (auto& d : soundTable()) {
+        const uint64_t h = hashClip(d.make());
+        sounds = hashBytes(d.name.data(), d.name.size(), hashBytes(&h, sizeof h, sounds));
+    }
+    EXPECT_EQ(sprites, 0x480e89f171b2c4daull) << std::hex << "sprites now hash to 0x" << sprites;
+    EXPECT_EQ(sounds, 0xbea23b54eee5e8d6ull) << std::hex << "sounds now hash to 0x" << sounds;
+    EXPECT_EQ(hashImage(makeTileset()), 0x2605a895ab4e9e7ull) << std::hex << "the tileset now hashes to 0x" << hashImage(makeTileset());
+}
+
 float alphaAt(const engine::Bitmap& img, int x, int y) { return img.at(x, y)[3] / 255.0f; }
 
 TEST(Sprites, AreWellFormed) {
@@ -199,6 +217,49 @@ TEST(Library, MakesEachItemOnceAndSharesIt) {
     EXPECT_EQ(lib.sprite("crate"), crate);
     EXPECT_FLOAT_EQ(crate->worldSize().x, 1.0f);  // a crate is one tile wide
     EXPECT_EQ(lib.tileset().tileCount(), static_cast<int>(tileTable().size() + kTilesetColumns - 1) / kTilesetColumns * kTilesetColumns);
+}
+
+// Songs are handed out before they are made: the clip's length is the song's, and the
+// samples that arrive (made on helper threads, or when first heard) are the song itself.
+TEST(Library, HandsOutSongsAtOnceAndMakesTheSameSamplesLater) {
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "on helper threads" : "when first heard");
+        Library lib;
+        lib.makeSongsInBackground(background);
+        for (const std::string& name : songNames()) {
+            engine::AudioClipPtr clip = lib.sound(name);
+            const engine::AudioClip made = makeSound(name);
+            EXPECT_EQ(clip->frames(), made.samples.size()) << name;
+            EXPECT_EQ(clip->sampleRate, made.sampleRate) << name;
+            EXPECT_EQ(clip->name, name);
+            EXPECT_TRUE(clip->waitForSamples() == made.samples) << name;
+            ASSERT_NE(clip->samplesIfReady(), nullptr) << name;
+        }
+    }
+}
+
+// Pictures made ahead on helper threads are the pictures made on demand; a library that goes
+// before its helpers are done waits for them.
+TEST(Library, PicturesPreparedAheadAreThePicturesMadeOnDemand) {
+    const std::vector<std::string> art = interfaceArt();
+    ASSERT_FALSE(art.empty());
+    EXPECT_EQ(art.front(), "menu_backdrop");
+    for (const std::string& name : art)
+        EXPECT_TRUE(name.rfind("ui_", 0) == 0 || name.rfind("icon_", 0) == 0 || name.rfind("menu_", 0) == 0) << name;
+    {
+        Library lib;
+        lib.prepare({"crate", "no_such_picture", "icon_coin", "crate"});
+        lib.prepare(art);  // again, with some already on their way
+        EXPECT_EQ(hashImage(lib.image("icon_coin")), hashImage(makeSprite("icon_coin")));
+        EXPECT_EQ(hashImage(lib.image("crate")), hashImage(makeSprite("crate")));
+        EXPECT_EQ(hashImage(lib.image("menu_backdrop")), hashImage(makeSprite("menu_backdrop")));
+        EXPECT_EQ(&lib.image("crate"), &lib.image("crate"));
+    }
+    // Closed with pictures and songs still being made: it waits for the one, stops the other.
+    Library leftBehind;
+    leftBehind.prepare(art);
+    leftBehind.makeSongsInBackground(true);
+    for (const std::string& name : songNames()) (void)leftBehind.sound(name);
 }
 
 }  // namespace
