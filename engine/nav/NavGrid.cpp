@@ -216,11 +216,14 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
             const unsigned row = static_cast<unsigned>(y) * w;
             const bool lastRow = y == ye;
             // As at the start: what is left of the walk may fit in the open room around it.
-            if (rowIn && static_cast<unsigned>(x) < w && room_[row + static_cast<unsigned>(x)] > maxSteps - moves + 1)
-                return true;
+            // Short of that, the run's first `room` cells are open without looking.
+            const int room = rowIn && static_cast<unsigned>(x) < w ? room_[row + static_cast<unsigned>(x)] : 0;
+            if (room > maxSteps - moves + 1) return true;
+            const int unseen = moves + room;
             for (;;) {
                 if (moves > maxSteps) return open(xe, ye);
-                if (rowIn && static_cast<unsigned>(x) < w && blocked[row + static_cast<unsigned>(x)] != 0) return false;
+                if (moves >= unseen && rowIn && static_cast<unsigned>(x) < w && blocked[row + static_cast<unsigned>(x)] != 0)
+                    return false;
                 if (lastRow && x == xe) return true;
                 ++moves;
                 if (std::fabs(tx - ty) < 1e-6f) {
@@ -247,10 +250,12 @@ bool NavGrid::lineClear(Vec2 a, Vec2 b) const {
             const bool colIn = static_cast<unsigned>(x) < w;
             const bool lastCol = x == xe;
             unsigned cell = static_cast<unsigned>(y) * w + static_cast<unsigned>(x);  // while inside
-            if (colIn && static_cast<unsigned>(y) < h && room_[cell] > maxSteps - moves + 1) return true;
+            const int room = colIn && static_cast<unsigned>(y) < h ? room_[cell] : 0;
+            if (room > maxSteps - moves + 1) return true;
+            const int unseen = moves + room;
             for (;;) {
                 if (moves > maxSteps) return open(xe, ye);
-                if (colIn && static_cast<unsigned>(y) < h && blocked[cell] != 0) return false;
+                if (moves >= unseen && colIn && static_cast<unsigned>(y) < h && blocked[cell] != 0) return false;
                 if (lastCol && y == ye) return true;
                 ++moves;
                 if (std::fabs(tx - ty) < 1e-6f) {

@@ -79,6 +79,8 @@ private:
         FlowField field;
     };
     Wide& wide(float clearance);
+    // The hot path of nextWaypoint, split so that one look for the Physics service serves
+    // the grid's check and the field's.
     Physics* physics() const;
     const NavGrid& sharedGrid(Physics* physics);
     const FlowField& fieldFor(const GameObject& target, Physics* physics);

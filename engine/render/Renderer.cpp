@@ -195,9 +195,35 @@ void Renderer::deviceReset() {
     uploads_.clear();
 }
 
+namespace {
+
+// Whether a quad at `topLeft` of `size`, turned by `degrees` about `center` (relative to its
+// top-left corner), may touch an output of `out` pixels. A quad wholly off the output changes
+// no pixel, yet SDL's software renderer makes a turned copy of it before it clips.
+bool mayShow(Vec2 topLeft, Vec2 size, float degrees, Vec2 center, Vec2 out) {
+    constexpr float kMargin = 2.0f;  // pixels: SDL rounds the corners and may smooth past them
+    float x0 = topLeft.x, y0 = topLeft.y, x1 = topLeft.x + size.x, y1 = topLeft.y + size.y;
+    if (degrees != 0.0f) {
+        // The corners turned about the centre; counter-clockwise on a screen whose y grows down.
+        const float a = degrees * 0.017453292f, c = std::cos(a), s = std::sin(a);
+        const float px = topLeft.x + center.x, py = topLeft.y + center.y;
+        x0 = y0 = INFINITY;
+        x1 = y1 = -INFINITY;
+        for (Vec2 k : {Vec2{-center.x, -center.y}, Vec2{size.x - center.x, -center.y}, Vec2{-center.x, size.y - center.y},
+                       Vec2{size.x - center.x, size.y - center.y}}) {
+            const float x = px + k.x * c + k.y * s, y = py - k.x * s + k.y * c;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    return x1 >= -kMargin && y1 >= -kMargin && x0 <= out.x + kMargin && y0 <= out.y + kMargin;
+}
+
+}  // namespace
+
 void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation, Vec2 center,
                     Color tint, bool flipX, bool flipY) {
     if (!tex || tint.a <= 0.0f || suppressed_) return;
+    if (!mayShow(topLeft, size, rotation, center, outputSize())) return;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(tex, channel(tint.a));
     SDL_Rect s{src.x, src.y, src.w, src.h};

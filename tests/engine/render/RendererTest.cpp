@@ -290,6 +290,38 @@ TEST_F(RendererTest, ScreenSpaceQuadTurnsAboutItsPivot) {
     EXPECT_EQ(pixel(120, 60), (Rgb{0, 0, 0}));
 }
 
+TEST_F(RendererTest, AQuadReachingIntoTheOutputIsDrawnAndOneWhollyOffItIsNot) {
+    // 300 × 10 bars on the 200 × 100 output, pivot at the left middle.
+    struct Bar {
+        Vec2 at;
+        float degrees;
+        bool shows;
+        int x, y;  // a pixel it covers when it shows
+    };
+    const Bar bars[] = {
+        {{-250, 50}, 0.0f, true, 20, 50},     // from far left into the output
+        {{100, 150}, 90.0f, true, 100, 40},   // from below, turned up through the middle
+        {{-50, -50}, -45.0f, true, 60, 60},   // from beyond the top-left corner, turned down to it
+        {{-350, 50}, 0.0f, false, 0, 0},      // ends short of the left edge
+        {{100, 160}, 180.0f, false, 0, 0},    // below, turned away along the bottom
+        {{520, 50}, 90.0f, false, 0, 0},      // far right, turned up
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(testing::Message() << b.at.x << ", " << b.at.y << " at " << b.degrees);
+        DrawOptions o;
+        o.tint = Color::white();
+        o.pivot = {0.0f, 0.5f};
+        o.rotation = b.degrees;
+        const int drawer = renderer_->addInterfaceDrawer([o, b](Renderer& r) { r.fillRect(b.at, {300, 10}, o); });
+        show([](Scene&) {});
+        EXPECT_EQ(renderer_->drawCount(), b.shows ? 1 : 0);
+        if (b.shows) {
+            EXPECT_EQ(pixel(b.x, b.y), (Rgb{255, 255, 255}));
+        }
+        renderer_->removeInterfaceDrawer(drawer);
+    }
+}
+
 TEST_F(RendererTest, DrawingCanBeSwitchedOffForFramesNobodySees) {
     show([](Scene& s) { addSprite(s, "a", square(255, 0, 0)); });
     renderer_->setClearColor(Color{0, 1, 0, 1});
