@@ -118,17 +118,18 @@ private:
     void runEnable();
     void runDisable();
 
+    // What the engine's passes read of every component comes first, in one cache line.
     GameObject* object_ = nullptr;
-    uint8_t notOverridden_ = 0;      // hook bits seen to be the empty defaults
     uint32_t class_ = 0;             // set by addComponent
-    int rollKind_ = -1;
-    bool onRoll_ = false;
-    size_t rollIndex_ = 0;           // its place on the roll while onRoll_
-    uint32_t indexInObject_ = 0;     // its place among its object's components
+    uint8_t notOverridden_ = 0;      // hook bits seen to be the empty defaults
     bool enabled_ = true;
     bool loaded_ = false;
     bool started_ = false;
     bool enabledHookRan_ = false;  // onEnable ran and onDisable has not yet
+    bool onRoll_ = false;
+    int rollKind_ = -1;
+    uint32_t indexInObject_ = 0;     // its place among its object's components
+    size_t rollIndex_ = 0;           // its place on the roll while onRoll_
     std::vector<SequenceHandle> sequences_;
 };
 

@@ -136,21 +136,22 @@ private:
     void attach(std::unique_ptr<Component> c, uint32_t concreteClass, uint8_t inheritedHooks);
     void setPositionUnderParent(Vec2 p);
 
+    // What every physics step reads and writes comes first, in one cache line.
     Scene* scene_;
-    uint64_t id_;
-    uint64_t order_ = 0;  // its place in its scene's creation order (kept objects first)
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    GameObject* parent_ = nullptr;
+    Vec2 localPosition_{};
+    float localRotation_ = 0.0f;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool destroyed_ = false;  // its destruction hooks have run
     bool survivesLoads_ = false;
-    Vec2 localPosition_{};
-    float localRotation_ = 0.0f;
-    Vec2 localScale_{1.0f, 1.0f};
     uint64_t transformVersion_ = 0;
-    GameObject* parent_ = nullptr;
+    Vec2 localScale_{1.0f, 1.0f};
+    int layer_ = 0;
+    uint64_t id_;
+    uint64_t order_ = 0;  // its place in its scene's creation order (kept objects first)
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<detail::ObjectAnchor> anchor_;

@@ -118,7 +118,14 @@ void Physics::ownBodyMade(Collider& c) {
 }
 
 void Physics::ownBodyGone(Collider& c) { std::erase(ownBodyColliders_, &c); }
-void Physics::unregisterBody(Rigidbody& r) { std::erase(rigidbodies_, &r); }
+void Physics::registerBody(Rigidbody& r) {
+    rigidbodies_.push_back(&r);
+    if (r.interpolate_) ++interpolated_;
+}
+
+void Physics::unregisterBody(Rigidbody& r) {
+    if (std::erase(rigidbodies_, &r) && r.interpolate_) --interpolated_;
+}
 
 // --- layers ---------------------------------------------------------------------------
 
@@ -217,8 +224,11 @@ std::optional<RaycastHit> Physics::raycast(Vec2 origin, Vec2 direction, float ma
 // --- the step -------------------------------------------------------------------------
 
 void Physics::syncTransformsToBodies() {
-    for (Rigidbody* r : rigidbodies_)
-        if (r->body_) r->pullTransform();
+    for (Rigidbody* r : rigidbodies_) r->pullTransform();
+    syncOwnBodies();
+}
+
+void Physics::syncOwnBodies() {
     for (Collider* c : ownBodyColliders_) {
         GameObject& o = c->gameObject();
         if (o.transformVersion() == c->ownSyncedVersion_ && !o.parent()) continue;
@@ -261,35 +271,38 @@ void Physics::physicsStep(float dt) {
 #ifndef NDEBUG
     checkSettingsHeld();
 #endif
-    syncTransformsToBodies();
-    for (Rigidbody* r : rigidbodies_) {
-        if (!r->body_ || !r->hasMoveTarget_) continue;
-        b2Body* b = r->body_;
-        b2Vec2 v = b->GetLinearVelocity();
-        r->savedVelocity_ = {v.x, v.y};
-        Vec2 d = r->moveTarget_ - Vec2{b->GetPosition().x, b->GetPosition().y};
-        b->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
-        // Damping would stop it short of the target.
-        b->SetLinearDamping(0.0f);
-        r->hasMoveTarget_ = false;
-        r->restoreAfterStep_ = true;
-    }
-
     raw_.clear();
     sweeps_.clear();
-    for (Rigidbody* r : rigidbodies_)
-        if (r->body_ && r->bullet_ && r->body_->GetType() == b2_dynamicBody) {
-            for (b2Fixture* f = r->body_->GetFixtureList(); f; f = f->GetNext())
+    // One walk of the bodies: each one's own changes touch no other body, so doing them body
+    // by body leaves Box2D in the same state as doing each kind for all bodies in turn.
+    for (Rigidbody* r : rigidbodies_) {
+        b2Body* b = r->body_;
+        if (!b) continue;
+        r->pullTransform();
+        if (r->hasMoveTarget_) {
+            b2Vec2 v = b->GetLinearVelocity();
+            r->savedVelocity_ = {v.x, v.y};
+            Vec2 d = r->moveTarget_ - Vec2{b->GetPosition().x, b->GetPosition().y};
+            b->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
+            // Damping would stop it short of the target.
+            b->SetLinearDamping(0.0f);
+            r->hasMoveTarget_ = false;
+            r->restoreAfterStep_ = true;
+        }
+        if (r->bullet_ && b->GetType() == b2_dynamicBody) {
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
                 if (f->IsSensor()) {
-                    sweeps_.push_back({r, {r->body_->GetPosition().x, r->body_->GetPosition().y}});
+                    sweeps_.push_back({r, {b->GetPosition().x, b->GetPosition().y}});
                     break;
                 }
         }
-    for (Rigidbody* r : rigidbodies_)
-        if (r->body_ && r->interpolate_) {
-            r->previousPosition_ = {r->body_->GetPosition().x, r->body_->GetPosition().y};
-            r->previousAngle_ = r->body_->GetAngle();
+        if (r->interpolate_) {
+            r->previousPosition_ = {b->GetPosition().x, b->GetPosition().y};
+            r->previousAngle_ = b->GetAngle();
         }
+    }
+    // After every body, as the queries do it.
+    syncOwnBodies();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;
     sweepFastTriggers();
@@ -318,6 +331,7 @@ void Physics::checkSettingsHeld() const {
 }
 
 void Physics::afterPhysicsSteps(float alpha) {
+    if (interpolated_ == 0) return;
     for (Rigidbody* r : rigidbodies_) {
         b2Body* b = r->body_;
         if (!b || !r->interpolate_ || b->GetType() == b2_staticBody) continue;

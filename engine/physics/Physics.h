@@ -138,6 +138,7 @@ private:
     }
     uint32_t nextSerial() { return ++serial_; }
     void syncTransformsToBodies();
+    void syncOwnBodies();
     void syncBodiesToTransforms();
     void sweepFastTriggers();
     void gatherEvents(std::vector<Event>& out);
@@ -156,7 +157,7 @@ private:
     void unregisterCollider(Collider& c);
     void ownBodyMade(Collider& c);
     void ownBodyGone(Collider& c);
-    void registerBody(Rigidbody& r) { rigidbodies_.push_back(&r); }
+    void registerBody(Rigidbody& r);
     void unregisterBody(Rigidbody& r);
 
     Engine* engine_ = nullptr;
@@ -186,6 +187,7 @@ private:
     std::vector<Collider*> ownBodyColliders_;
     uint64_t registrations_ = 0;
     std::vector<Rigidbody*> rigidbodies_;
+    size_t interpolated_ = 0;  // of rigidbodies_, those shown between steps
 };
 
 }  // namespace engine

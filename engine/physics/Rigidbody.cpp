@@ -165,6 +165,12 @@ void Rigidbody::setBullet(bool bullet) {
 void Rigidbody::setInterpolate(bool interpolate) {
     if (interpolate_ == interpolate) return;
     interpolate_ = interpolate;
+    if (physics_) {
+        if (interpolate)
+            ++physics_->interpolated_;
+        else
+            --physics_->interpolated_;
+    }
     if (!body_) return;
     if (interpolate) {
         // Glide from where it stands now, not from a pose of long ago.

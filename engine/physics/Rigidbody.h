@@ -105,32 +105,33 @@ private:
     // changed it behind the setters' back through body()).
     bool settingsHeld() const;
 
+    // What every physics step reads comes first.
+    b2Body* body_ = nullptr;
+    mutable uint64_t syncedVersion_ = 0;
+    bool hasMoveTarget_ = false;
+    bool restoreAfterStep_ = false;
+    bool bullet_ = false;
+    bool interpolate_ = false;
+    mutable bool showingBetween_ = false;
+    bool fixedRotation_ = false;
     BodyType type_ = BodyType::Dynamic;
     float mass_ = 1.0f;
     float linearDrag_ = 0.0f;
     float angularDrag_ = 0.05f;
-    bool fixedRotation_ = false;
-    bool bullet_ = false;
-    bool interpolate_ = false;
 
     Physics* physics_ = nullptr;
-    b2Body* body_ = nullptr;
-    mutable uint64_t syncedVersion_ = 0;
     std::vector<Collider*> colliders_;
     Vec2 pendingVelocity_;
     float pendingAngularVelocity_ = 0.0f;
     Vec2 moveTarget_;
-    bool hasMoveTarget_ = false;
     // Kept across a moveTo step.
     Vec2 savedVelocity_;
     // Interpolation: the pose before the last step, and the pose last written for display.
     // Mutable: reading the position first takes in a move made by game code.
     mutable Vec2 previousPosition_;
     mutable float previousAngle_ = 0.0f;  // radians
-    mutable bool showingBetween_ = false;
     Vec2 shownPosition_;
     float shownRotation_ = 0.0f;  // degrees
-    bool restoreAfterStep_ = false;
 };
 
 }  // namespace engine
