@@ -4,7 +4,7 @@
 # the source lines apt needs for `apt-get source`. A second run costs a few dpkg queries.
 set -euo pipefail
 packages=(
-  emscripten dpkg-dev tcl8.6 chromium xz-utils
+  emscripten dpkg-dev tcl8.6 chromium xz-utils python3-fonttools
 )
 command -v node > /dev/null || packages+=(nodejs)
 command -v npm > /dev/null || packages+=(npm)
