@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -95,13 +97,31 @@ int main(int argc, char** argv) {
     std::string dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory("deadtown") : cl.dataDir;
     // Progress that never reached the store by the end of the run makes the run a failure.
     bool progressLost = false;
-    auto opened = engine::openPrefStore(dataDir, "prefs.sqlite3", [&](const std::string& message, bool lost) {
-        std::fprintf(stderr, "deadtown: %s\n", message.c_str());
-        progressLost = progressLost || lost;
-    });
-    for (auto& m : opened.messages) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
-    engine->setPrefs(engine::keepStoreInBrowser(std::move(opened.store)));
-    timings.mark("store opened");
+    auto openStore = [dataDir, &progressLost] {
+        return engine::openPrefStore(dataDir, "prefs.sqlite3", [&progressLost](const std::string& message, bool lost) {
+            std::fprintf(stderr, "deadtown: %s\n", message.c_str());
+            progressLost = progressLost || lost;
+        });
+    };
+    auto useStore = [&](engine::PrefStoreOpenResult opened) {
+        for (auto& m : opened.messages) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
+        engine->setPrefs(engine::keepStoreInBrowser(std::move(opened.store)));
+        timings.mark("store opened");
+    };
+    // A new store is written to disk before it is used (seconds on a busy disk, now and
+    // then): a window opens meanwhile, the store on a helper thread, since nothing reads it
+    // before the first scene. Headless there is nothing to open meanwhile.
+    std::future<engine::PrefStoreOpenResult> storeOpening;
+#ifndef __EMSCRIPTEN__
+    if (!cl.headless) {
+        try {
+            storeOpening = std::async(std::launch::async, openStore);
+        } catch (const std::system_error&) {
+            // No thread to be had: opened here, as headless.
+        }
+    }
+#endif
+    if (!storeOpening.valid()) useStore(openStore());
 
     std::unique_ptr<engine::Platform> platform;
     engine::PlatformOptions platformOptions = cl.platform;
@@ -139,6 +159,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     timings.mark(cl.headless ? "headless platform ready" : "window opened");
+    if (storeOpening.valid()) useStore(storeOpening.get());
     // Both faces of the interface are found and opened before any text needs them: a font
     // missing from the install stops the start with its name, not the first frame.
     if (auto* fonts = engine->find<engine::FontCache>()) {

@@ -139,9 +139,9 @@ public:
     // kLateFrameHook, kOverlayHook), visiting only the components that may override it.
     template <class Fn>
     void forEachHooked(uint8_t hook, Fn&& fn);
-    // Every onOverlay hook, for the system that draws the overlay.
+    // Every onOverlay hook, for the system that draws the overlay (nothing before a scene).
     void runOverlay() {
-        forEachHooked(Component::kOverlayHook, [](Component& c) { c.onOverlay(); });
+        if (scene_) forEachHooked(Component::kOverlayHook, [](Component& c) { c.onOverlay(); });
     }
 
 private:

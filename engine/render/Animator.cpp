@@ -146,7 +146,7 @@ void Animator::applyPose() {
         if (!clip.spriteChild.empty()) {
             if (GameObject* child = self.findChild(clip.spriteChild)) sr = spriteOn(*child);
         } else {
-            sr = spriteInChildren(self);
+            sr = framesSprite();
         }
         if (sr) sr->setSprite(clip.spriteAt(t));
     }
@@ -154,6 +154,23 @@ void Animator::applyPose() {
         GameObject* target = curve.child.empty() ? &self : self.findChild(curve.child);
         if (target) applyCurve(*target, curve.property, curve.evaluate(t));
     }
+}
+
+SpriteRenderer* Animator::framesSprite() {
+    // Found again only when the answer may have changed. Components are never taken off an
+    // object, so the first sprite on the object stays the first; one on its first child stays
+    // the first in its children while the object has no new component and that child leads.
+    GameObject& self = gameObject();
+    if (SpriteRenderer* sr = sprite_.get()) {
+        const GameObject& on = sr->gameObject();
+        if (&on == &self) return sr;
+        if (self.componentCount() == spriteSelfCount_ && !self.children().empty() && self.children()[0] == &on)
+            return sr;
+    }
+    SpriteRenderer* sr = spriteInChildren(self);
+    sprite_ = sr;
+    spriteSelfCount_ = self.componentCount();
+    return sr;
 }
 
 void Animator::applyCurve(GameObject& target, AnimatedProperty property, float value) {

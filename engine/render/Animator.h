@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/render/AnimatorController.h"
 
 namespace engine {
 
 class GameObject;
+class SpriteRenderer;
 
 // A per-object animation state machine. It plays its controller's current state and moves
 // along a transition when that transition's conditions hold; at most one transition a frame.
@@ -63,11 +65,15 @@ private:
     void applyPose();
     void applyCurve(GameObject& target, AnimatedProperty property, float value);
     float clipTime() const;
+    SpriteRenderer* framesSprite();
 
     AnimatorControllerPtr controller_;
     int state_ = -1;
     float time_ = 0.0f;
     std::vector<std::string> triggers_;
+    // The sprite framesSprite() found last, and how many components the object had then.
+    ComponentRef<SpriteRenderer> sprite_;
+    size_t spriteSelfCount_ = 0;
 };
 
 }  // namespace engine

@@ -346,26 +346,43 @@ void Painter::shadow(float dx, float dy, float blur, float opacity) {
     assert(wholePicture());
     const int w = image_.width, h = image_.height;
     std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), t(a.size());
+    // Where each column and row is taken from (the same rounding for every pixel of it).
+    std::vector<int> fromX(static_cast<size_t>(w)), fromY(static_cast<size_t>(h));
+    for (int x = 0; x < w; ++x) fromX[static_cast<size_t>(x)] = static_cast<int>(std::lround(x - dx));
+    for (int y = 0; y < h; ++y) fromY[static_cast<size_t>(y)] = static_cast<int>(std::lround(y - dy));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int sx = static_cast<int>(std::lround(x - dx)), sy = static_cast<int>(std::lround(y - dy));
-            if (sx >= 0 && sy >= 0 && sx < w && sy < h) a[static_cast<size_t>(y) * w + x] = image_.at(sx, sy)[3] / 255.0f;
+            const int sx = fromX[static_cast<size_t>(x)], sy = fromY[static_cast<size_t>(y)];
+            if (sx >= 0 && sy >= 0 && sx < w && sy < h) a[static_cast<size_t>(y) * w + x] = kUnit[image_.at(sx, sy)[3]];
         }
-    // Three box blurs approximate a gaussian.
+    // Three box blurs approximate a gaussian. Each sum adds its taps in the same order as a
+    // tap-by-tap loop would (nearest the edge, the edge pixel stands for those past it); the
+    // rows are summed a whole row at a time.
     const int r = std::max(1, static_cast<int>(std::lround(blur / 2)));
+    std::vector<float> sum(static_cast<size_t>(w));
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
+            const float* row = &a[static_cast<size_t>(y) * w];
+            float* out = &t[static_cast<size_t>(y) * w];
             for (int x = 0; x < w; ++x) {
                 float s = 0;
-                for (int k = -r; k <= r; ++k) s += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
-                t[static_cast<size_t>(y) * w + x] = s / (2 * r + 1);
+                if (x - r >= 0 && x + r < w) {
+                    for (int k = -r; k <= r; ++k) s += row[x + k];
+                } else {
+                    for (int k = -r; k <= r; ++k) s += row[std::clamp(x + k, 0, w - 1)];
+                }
+                out[x] = s / (2 * r + 1);
             }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float s = 0;
-                for (int k = -r; k <= r; ++k) s += t[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
-                a[static_cast<size_t>(y) * w + x] = s / (2 * r + 1) * (pass == 2 ? opacity : 1.0f);
+        }
+        for (int y = 0; y < h; ++y) {
+            std::fill(sum.begin(), sum.end(), 0.0f);
+            for (int k = -r; k <= r; ++k) {
+                const float* row = &t[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w];
+                for (int x = 0; x < w; ++x) sum[static_cast<size_t>(x)] += row[x];
             }
+            float* out = &a[static_cast<size_t>(y) * w];
+            for (int x = 0; x < w; ++x) out[x] = sum[static_cast<size_t>(x)] / (2 * r + 1) * (pass == 2 ? opacity : 1.0f);
+        }
     }
     composeOver(image_, a, Ink{0.02f, 0.02f, 0.04f, 1});
 }

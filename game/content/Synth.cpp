@@ -67,7 +67,9 @@ void Synth::add(const Layer& l) {
         float freq = glide(l.f0, l.f1, u);
         if (l.vibDepth > 0) freq *= 1 + l.vibDepth * static_cast<float>(std::sin(kTwoPi * l.vibRate * t));
         phase += freq / kRate;
-        phase -= std::floor(phase);
+        // Kept in [0, 1): one step is under a cycle, so taking the whole part off is needed
+        // only past 1 (the same subtraction floor() would give, without the call).
+        if (phase >= 1.0 || phase < 0.0) phase -= std::floor(phase);
         const float p = static_cast<float>(phase);
         float v = 0;
         switch (l.wave) {

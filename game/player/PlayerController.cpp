@@ -28,6 +28,15 @@ const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // round to a negative number.
 int32_t plus(int32_t value, int32_t n) { return value > INT32_MAX - n ? INT32_MAX : value + n; }
 
+// "+N coins": built by appending, since GCC 12 at -O3 warns falsely (-Wrestrict) on
+// "literal" + std::string&&.
+std::string gained(int n, const char* what) {
+    std::string text(1, '+');
+    text += std::to_string(n);
+    text += what;
+    return text;
+}
+
 }  // namespace
 
 void PlayerController::onLoad() {
@@ -158,7 +167,7 @@ void PlayerController::pickUp(engine::GameObject& item) {
         KEY::coin = plus(KEY::coin, n);
         KEY::coinEarnInCurrentMisson = plus(KEY::coinEarnInCurrentMisson, n);
         engine().prefs().setInt(KEY::COIN, KEY::coin);
-        Notifier::post(scene(), "+" + std::to_string(n) + " coins");
+        Notifier::post(scene(), gained(n, " coins"));
     } else if (t == "restore_hp") {
         // Taken but wasted on a dead survivor: a refill would bring it back without a reborn.
         if (KEY::hp <= 0) return;
@@ -173,7 +182,7 @@ void PlayerController::pickUp(engine::GameObject& item) {
         else
             return;
         updateAmmo();
-        Notifier::post(scene(), "+" + std::to_string(n) + " bullets");
+        Notifier::post(scene(), gained(n, " bullets"));
     } else if (t == "snow") {
         startSequence(_frozen());
         Notifier::post(scene(), "Frozen zombie in 5 seconds");

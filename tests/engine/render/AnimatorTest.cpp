@@ -183,6 +183,17 @@ TEST_F(AnimatorTest, FramesGoToTheChildThatDrawsWhenTheObjectHasNoSpriteOfItsOwn
     anim.play("Shadow");
     EXPECT_FALSE(bodySprite.sprite());
     ASSERT_TRUE(shadowSprite.sprite());
+    // The picture follows the tree as it changes: with the body gone the shadow leads, and a
+    // sprite of the object's own comes before any child's.
+    anim.play("Walk");
+    ASSERT_TRUE(bodySprite.sprite());
+    body.setParent(nullptr);
+    shadowSprite.setSprite(nullptr);
+    anim.update(0.0f);
+    EXPECT_TRUE(shadowSprite.sprite());
+    auto& own = root.addComponent<SpriteRenderer>();
+    anim.update(0.0f);
+    EXPECT_TRUE(own.sprite());
 }
 
 // An interface-like component that takes alpha itself.
