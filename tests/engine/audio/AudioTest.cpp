@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -310,12 +311,20 @@ TEST(AudioDevice, OpenedOnAHelperThreadItTakesTheMixOnceOpenOrLeavesTheGameSilen
         if (c.opens && !audio.hasDevice()) GTEST_SKIP() << audio.deviceError();
         EXPECT_EQ(audio.hasDevice(), c.opens);
         EXPECT_EQ(audio.deviceError().empty(), c.opens) << audio.deviceError();
-        for (int i = 0; i < 13; ++i) engine.frame(1.0 / 60);
+        // The dummy device drains its queue in real time, so one look could come after a
+        // stall on a busy machine: the mix must have reached the device at least once.
+        int mostQueued = 0;
+        for (int i = 0; i < 13; ++i) {
+            engine.frame(1.0 / 60);
+            mostQueued = std::max(mostQueued, audio.queuedFrames());
+        }
         EXPECT_TRUE(s.isPlaying());
         engine.frame(1.0 / 60);
         EXPECT_FALSE(s.isPlaying());  // the same frame as without a device
         if (c.opens) {
-            EXPECT_GT(audio.queuedFrames(), 0);
+            EXPECT_GT(mostQueued, 0);
+        } else {
+            EXPECT_EQ(mostQueued, 0);
         }
     }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
