@@ -9,10 +9,9 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/scenes/SceneTable.h"
-#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace {
 
@@ -32,10 +31,7 @@ protected:
     void SetUp() override {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
-        std::string error;
-        ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
-        InputBindings::declare(*services.input());
-        registerScenes(engine.scenes());
+        ASSERT_EQ(startGameServices(engine, services), "");
     }
     void TearDown() override {
         KEY::resetToStartValuesForTests();

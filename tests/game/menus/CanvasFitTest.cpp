@@ -8,10 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menus/CanvasFit.h"
-#include "game/scenes/SceneTable.h"
-#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/SceneIndex.h"
+#include "support/GameServices.h"
 
 namespace {
 
@@ -39,10 +38,7 @@ TEST(CanvasFit, TheShopAndTheMainMenuStayWhollyOnEveryScreen) {
     KEY::resetToStartValuesForTests();
     engine::Engine engine;
     engine::PlatformServices services;
-    std::string error;
-    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
-    InputBindings::declare(*services.input());
-    registerScenes(engine.scenes());
+    ASSERT_EQ(startGameServices(engine, services), "");
     struct Screen {
         float w, h;
     };

@@ -9,10 +9,9 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Camera.h"
 #include "game/player/CameraBounds.h"
-#include "game/scenes/SceneTable.h"
-#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace {
 
@@ -45,10 +44,7 @@ TEST(CameraBounds, TheMissionViewStaysOnTheMapYetKeepsTheSurvivorClearOfTheScree
     ModalDialogs::resetForTests();
     engine::Engine engine;
     engine::PlatformServices services;
-    std::string error;
-    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
-    InputBindings::declare(*services.input());
-    registerScenes(engine.scenes());
+    ASSERT_EQ(startGameServices(engine, services), "");
     engine.loadSceneNow(3);
     engine.frame(1.0 / 60.0);
     engine::Camera* camera = engine::Camera::main(engine.scene());

@@ -19,11 +19,10 @@
 #include "engine/ui/Graphic.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
-#include "game/scenes/SceneTable.h"
-#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/SceneIndex.h"
 #include "support/TempPath.h"
+#include "support/GameServices.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -122,10 +121,7 @@ TEST(LevelLoader, EveryShippedMapLoadsWithItsMissionsRules) {
 TEST(LevelLoader, TheFinishZoneIsDrawnWhereNoSafeZoneRevealsIt) {
     engine::Engine engine;
     engine::PlatformServices services;
-    std::string error;
-    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
-    InputBindings::declare(*services.input());
-    registerScenes(engine.scenes());
+    ASSERT_EQ(startGameServices(engine, services), "");
     for (auto [mission, drawn] : {std::pair{1, false}, {2, true}, {3, true}}) {
         SCOPED_TRACE(mission);
         engine.loadSceneNow(SceneIndex::Mission1 + mission - 1);
@@ -222,10 +218,7 @@ TEST(LevelLoader, SolidCellsMergeIntoFewBoxesCoveringExactlyThem) {
 TEST(LevelLoader, AMissionWhoseMapFailsGoesBackToTheMenuWithTheErrors) {
     engine::Engine engine;
     engine::PlatformServices services;
-    std::string error;
-    ASSERT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
-    InputBindings::declare(*services.input());
-    registerScenes(engine.scenes());
+    ASSERT_EQ(startGameServices(engine, services), "");
     const fs::path dir = privateTempPath("broken_map");
     fs::create_directories(dir);
     { std::ofstream(dir / "broken.tmj") << "{\"type\": \"map\", \"width\": "; }
