@@ -6,16 +6,6 @@
 
 namespace engine {
 
-uint32_t detail::nextComponentClass() {
-    static uint32_t next = 0;
-    return ++next;
-}
-
-int detail::nextRollKind() {
-    static int next = 0;
-    return next++;
-}
-
 Component::~Component() {
     // A hook of another object may have started a sequence here after this object's own
     // destruction hooks had run; it must not outlive the component it runs on.

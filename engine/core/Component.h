@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Sequence.h"
+#include "engine/core/TypeNumber.h"
 
 namespace engine {
 
@@ -16,19 +17,17 @@ class GameObject;
 class Scene;
 
 namespace detail {
-uint32_t nextComponentClass();
-// One number per concrete component class, from 1, handed out on first use.
+struct ComponentClassFamily;
+struct RollKindFamily;
+// One number per concrete component class, from 1 (0 is no class).
 template <class T>
 uint32_t componentClass() {
-    static const uint32_t id = nextComponentClass();
-    return id;
+    return static_cast<uint32_t>(typeNumber<ComponentClassFamily, T>() + 1);
 }
-int nextRollKind();
 // One number per component kind that keeps a roll (Component::keepOnRoll).
 template <class T>
 int rollKind() {
-    static const int kind = nextRollKind();
-    return kind;
+    return static_cast<int>(typeNumber<RollKindFamily, T>());
 }
 }  // namespace detail
 

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-size_t detail::nextServiceSlot() {
-    static size_t next = 0;
-    return next++;
-}
-
 std::vector<int> SceneManager::indices() const {
     std::vector<int> out;
     for (auto& [i, b] : builders_) out.push_back(i);

@@ -3,8 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -12,18 +10,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeNumber.h"
 
 namespace engine {
 
 class PrefStore;
 
 namespace detail {
-size_t nextServiceSlot();
-// One slot number per service type, handed out on first use.
+struct ServiceFamily;
+// One slot number per service type.
 template <class T>
 size_t serviceSlot() {
-    static const size_t slot = nextServiceSlot();
-    return slot;
+    return typeNumber<ServiceFamily, T>();
 }
 }  // namespace detail
 
