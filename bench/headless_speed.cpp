@@ -8,8 +8,6 @@
 //   headless_speed --runs 5     five runs each: min / median / max of the speed
 //   headless_speed --frames N   N frames a run instead of 36,000
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,10 +44,7 @@ Result play(const std::string& path, int mission, int frames) {
 
 int main(int argc, char** argv) {
     int runs = 1, frames = 36000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-    }
+    bench::readRunsAndFrames(argc, argv, runs, frames);
     const std::string levels = std::string(DEADTOWN_ASSET_DIR) + "/levels/";
     const struct {
         const char* name;

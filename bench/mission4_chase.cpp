@@ -8,8 +8,6 @@
 //   mission4_chase --runs 5     five runs: min / median / max of each figure
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "bench/MapRun.h"
@@ -84,10 +82,7 @@ void print(const char* name, std::vector<double> v, const char* format) {
 
 int main(int argc, char** argv) {
     int runs = 1, frames = 3600;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-    }
+    bench::readRunsAndFrames(argc, argv, runs, frames);
     std::vector<double> median, p99, worst, speed;
     Result last;
     for (int i = 0; i < runs; ++i) {
