@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/state/Guns.h"
+
 namespace autoplay {
 
 namespace {
@@ -22,9 +24,9 @@ constexpr engine::KeyCode kGunKey = SDLK_q;
 constexpr engine::KeyCode kBombKey = SDLK_g;
 
 // Magazine sizes, which tell the guns apart on the ammunition label.
-constexpr int kPistol = 10;
-constexpr int kShotgun = 3;
-constexpr int kRifle = 1;
+constexpr int kPistol = kGuns[0].magazine;
+constexpr int kShotgun = kGuns[1].magazine;
+constexpr int kRifle = kGuns[2].magazine;
 
 // Zombies come closer than this: back off instead of standing to shoot.
 constexpr float kTooClose = 2.2f;

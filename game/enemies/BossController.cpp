@@ -6,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "game/player/PlayerController.h"
 #include "game/state/BossFinale.h"
+#include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/world/DropPick.h"
 
@@ -82,7 +83,7 @@ void BossController::onTriggerEnd(engine::Collider& other) {
 
 void BossController::onTriggerBegin(engine::Collider& other) {
     if (!other.gameObject().compareTag("bullet")) return;
-    hurt(KEY::GUN == 2 ? 3 : 1);
+    hurt(bulletDamage());
     if (engine::Rigidbody* bullet = other.attachedRigidbody())
         rig2D->addForce(bullet->velocity() * kBulletPush, engine::ForceMode::Force);
 }

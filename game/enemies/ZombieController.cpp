@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/PlayerController.h"
+#include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/world/DropPick.h"
 
@@ -83,7 +84,7 @@ void ZombieController::onContactEnd(engine::Contact& contact) {
 
 void ZombieController::onTriggerBegin(engine::Collider& other) {
     if (!other.gameObject().compareTag("bullet")) return;
-    hurt(KEY::GUN == 2 ? 3 : 1);
+    hurt(bulletDamage());
     if (engine::Rigidbody* bullet = other.attachedRigidbody())
         rig2D->addForce(bullet->velocity() * kBulletPush, engine::ForceMode::Force);
 }

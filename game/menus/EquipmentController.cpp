@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/menus/SceneTransition.h"
+#include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/state/SceneIndex.h"
 
@@ -62,10 +63,10 @@ void EquipmentController::onPhysicsStep() {
 
 void EquipmentController::buyGun(int id) {
     if (clickSoundItem) clickSoundItem->play();
-    if (id != 1 && id != 2) return;
-    const bool owned = id == 1 ? KEY::isShotGunUnlock : KEY::isRifleUnlock;
-    if (!owned) {
-        if (KEY::coin < (id == 1 ? kShotgunPrice : kRiflePrice)) {
+    const GunSpec* gun = gunSpec(id);
+    if (!gun || !gun->unlocked) return;
+    if (!*gun->unlocked) {
+        if (KEY::coin < gun->price) {
             showWarningDialog();
             return;
         }
@@ -80,13 +81,8 @@ void EquipmentController::buyGun(int id) {
     KEY::coin -= kAmmoPackPrice;
     auto& prefs = engine().prefs();
     prefs.setInt(KEY::COIN, KEY::coin);
-    if (id == 1) {
-        KEY::totalAmmoShotGun += kAmmoPack;
-        prefs.setInt(KEY::AMMO_SHORTGUN, KEY::totalAmmoShotGun);
-    } else {
-        KEY::totalAmmoRifle += kAmmoPack;
-        prefs.setInt(KEY::AMMO_RIFLE, KEY::totalAmmoRifle);
-    }
+    *gun->reserve += kAmmoPack;
+    prefs.setInt(*gun->reserveKey, *gun->reserve);
     if (cashSound) cashSound->play();
 }
 
@@ -95,23 +91,21 @@ void EquipmentController::OK() {
         hideConfirmDialog();
         return;
     }
-    if (gunId != 1 && gunId != 2) return;
-    const bool shotgun = gunId == 1;
-    const int price = shotgun ? kShotgunPrice : kRiflePrice;
-    bool& owned = shotgun ? KEY::isShotGunUnlock : KEY::isRifleUnlock;
+    const GunSpec* gun = gunSpec(gunId);
+    if (!gun || !gun->unlocked) return;
     // The coins were checked when the dialog opened, but a second accept (a double click,
     // Submit held down) or coins spent meanwhile must not buy twice or run the coins below 0.
-    if (owned || KEY::coin < price) {
+    if (*gun->unlocked || KEY::coin < gun->price) {
         hideConfirmDialog();
         showWarningDialog();
         return;
     }
-    engine().log().write(shotgun ? "buy short gun" : "buy rifle gun");
-    KEY::coin -= price;
+    engine().log().write(gun->buyLog);
+    KEY::coin -= gun->price;
     auto& prefs = engine().prefs();
     prefs.setInt(KEY::COIN, KEY::coin);
-    prefs.setInt(shotgun ? KEY::SHOTGUN_UNLOCK : KEY::RIFLE_UNLOCK, 1);
-    owned = true;
+    prefs.setInt(*gun->unlockKey, 1);
+    *gun->unlocked = true;
     if (cashSound) cashSound->play();
     hideConfirmDialog();
 }

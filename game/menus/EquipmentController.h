@@ -14,8 +14,7 @@
 // packs for them, grenades up to ten). Every purchase writes KEY and the store at once.
 class EquipmentController final : public engine::Component {
 public:
-    static constexpr int kShotgunPrice = 2000;
-    static constexpr int kRiflePrice = 5000;
+    // The guns' prices are in the gun table.
     static constexpr int kAmmoPackPrice = 50;
     static constexpr int kAmmoPack = 10;       // cartridges in a pack
     static constexpr int kBombPrice = 100;

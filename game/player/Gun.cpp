@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/player/CameraController.h"
+#include "game/state/Guns.h"
 #include "game/state/KEY.h"
 
 namespace {
@@ -17,13 +18,20 @@ void play(const engine::ComponentRef<engine::AudioSource>& source) {
 // The muzzle's own y axis: its x axis turned a quarter counter-clockwise.
 engine::Vec2 upOf(const engine::GameObject& o) { return engine::Vec2::fromAngle(o.rotation() + 90.0f); }
 
-// Sets (not tops up) a magazine from its reserve; cartridges still in it stay there.
-void refill(int& magazine, int32_t& reserve, int size, const engine::ComponentRef<engine::AudioSource>& sound) {
+// Sets (not tops up) a magazine from the gun's reserve; cartridges still in it stay there. A
+// gun without a reserve always fills.
+void refill(int& magazine, const GunSpec& gun, const engine::ComponentRef<engine::AudioSource>& sound) {
+    if (!gun.reserve) {
+        play(sound);
+        magazine = gun.magazine;
+        return;
+    }
+    int32_t& reserve = *gun.reserve;
     if (reserve == 0) return;
     play(sound);
-    if (reserve >= size) {
-        magazine = size;
-        reserve -= size;
+    if (reserve >= gun.magazine) {
+        magazine = gun.magazine;
+        reserve -= gun.magazine;
     } else {
         magazine = reserve;
         reserve = 0;
@@ -46,47 +54,44 @@ void Gun::spawnBullet(engine::GameObject& muzzle, float rotation, engine::Vec2 i
     if (extraImpulse != engine::Vec2{}) body->addImpulse(extraImpulse);
 }
 
+int* Gun::magazineOf(int gun) {
+    int* magazines[kGunCount] = {&ammoPistol, &ammoShotGun, &ammoRifle};
+    return gun >= 0 && gun < kGunCount ? magazines[gun] : nullptr;
+}
+
+const engine::ComponentRef<engine::AudioSource>& Gun::shotSoundOf(int gun) const {
+    const engine::ComponentRef<engine::AudioSource>* sounds[kGunCount] = {&audioGunShoot, &audioShotGunShoot,
+                                                                          &audioRifleGunShoot};
+    return *sounds[gun];
+}
+
+const engine::ComponentRef<engine::AudioSource>& Gun::reloadSoundOf(int gun) const {
+    const engine::ComponentRef<engine::AudioSource>* sounds[kGunCount] = {&audioGunReload, &audioShotGunReload,
+                                                                          &audioRifleGunReload};
+    return *sounds[gun];
+}
+
 void Gun::FireBullet() {
     if (isGunReloading) return;
-    int* magazine = nullptr;
-    switch (KEY::GUN) {
-        case 0: magazine = &ammoPistol; break;
-        case 1: magazine = &ammoShotGun; break;
-        case 2: magazine = &ammoRifle; break;
-        default: updateAmmo(); return;
+    const GunSpec* spec = gunSpec(KEY::GUN);
+    if (!spec) {
+        updateAmmo();
+        return;
     }
+    int* magazine = magazineOf(KEY::GUN);
     if (*magazine <= 0) {
         play(audioGunEmpty);
         updateAmmo();
         return;
     }
     if (animatorPlayer) animatorPlayer->setTrigger("Shoot");
-    switch (KEY::GUN) {
-        case 0: {
-            play(audioGunShoot);
-            engine::GameObject& muzzle = *handGunPoint;
-            spawnBullet(muzzle, muzzle.rotation(), muzzle.right() * 50.0f);
-            break;
-        }
-        case 1: {
-            play(audioShotGunShoot);
-            engine::GameObject& muzzle = *shortGunPoint;
-            // The pellets take the gun's rotation; their spread comes from the side impulses.
-            const float rotation = gameObject().rotation();
-            const engine::Vec2 forward = muzzle.right() * 40.0f;
-            const engine::Vec2 side = upOf(muzzle) * 5.0f;
-            spawnBullet(muzzle, rotation, forward);
-            spawnBullet(muzzle, rotation, forward, side);
-            spawnBullet(muzzle, rotation, forward, -side);
-            break;
-        }
-        case 2: {
-            play(audioRifleGunShoot);
-            engine::GameObject& muzzle = *shortGunPoint;
-            spawnBullet(muzzle, muzzle.rotation(), muzzle.right() * 50.0f);
-            break;
-        }
-    }
+    play(shotSoundOf(KEY::GUN));
+    engine::GameObject& muzzle = spec->fromHandGunPoint ? *handGunPoint : *shortGunPoint;
+    const float rotation = spec->turnedAsGun ? gameObject().rotation() : muzzle.rotation();
+    const engine::Vec2 forward = muzzle.right() * spec->impulse;
+    const engine::Vec2 side = upOf(muzzle) * spec->sideImpulse;
+    for (int i = 0; i < spec->bullets; ++i)
+        spawnBullet(muzzle, rotation, forward, i == 0 ? engine::Vec2{} : i % 2 == 1 ? side : -side);
     if (cameraController && KEY::isShootEffect) startSequence(cameraController->shake(shakeForce));
     *magazine -= 1;
     if (*magazine == 0) gunReload();
@@ -95,11 +100,13 @@ void Gun::FireBullet() {
 
 void Gun::gunReload() {
     if (isGunReloading) return;
-    if ((KEY::GUN == 1 && KEY::totalAmmoShotGun <= 0) || (KEY::GUN == 2 && KEY::totalAmmoRifle <= 0)) {
+    const GunSpec* spec = gunSpec(KEY::GUN);
+    if (!spec) return;
+    if (spec->reserve && *spec->reserve <= 0) {
         play(audioGunEmpty);
         return;
     }
-    if (KEY::GUN >= 0 && KEY::GUN <= 2) startSequence(reload());
+    startSequence(reload());
 }
 
 engine::Sequence Gun::reload() {
@@ -107,15 +114,7 @@ engine::Sequence Gun::reload() {
     animatorPlayer->setTrigger("Reload");
     co_await engine::wait(1.5);
     // The gun may have changed during the wait: the one selected now is refilled.
-    switch (KEY::GUN) {
-        case 0:
-            play(audioGunReload);
-            ammoPistol = kPistolMagazine;
-            break;
-        case 1: refill(ammoShotGun, KEY::totalAmmoShotGun, kShotGunMagazine, audioShotGunReload); break;
-        case 2: refill(ammoRifle, KEY::totalAmmoRifle, kRifleMagazine, audioRifleGunReload); break;
-        default: break;
-    }
+    if (const GunSpec* spec = gunSpec(KEY::GUN)) refill(*magazineOf(KEY::GUN), *spec, reloadSoundOf(KEY::GUN));
     updateAmmo();
     co_await engine::wait(0.5);
     isGunReloading = false;
@@ -123,20 +122,13 @@ engine::Sequence Gun::reload() {
 
 void Gun::updateAmmo() {
     if (!ammoText) return;
-    switch (KEY::GUN) {
-        case 0:
-            ammoText->text = std::to_string(ammoPistol) + "/" + std::to_string(kPistolMagazine) + " (\u221E)";
-            break;
-        case 1:
-            ammoText->text = std::to_string(ammoShotGun) + "/" + std::to_string(kShotGunMagazine) + " (" +
-                             std::to_string(KEY::totalAmmoShotGun) + ")";
-            break;
-        case 2:
-            ammoText->text = std::to_string(ammoRifle) + "/" + std::to_string(kRifleMagazine) + " (" +
-                             std::to_string(KEY::totalAmmoRifle) + ")";
-            break;
-        default: break;
-    }
+    const GunSpec* spec = gunSpec(KEY::GUN);
+    if (!spec) return;
+    std::string text = std::to_string(*magazineOf(KEY::GUN));
+    text += '/';
+    text += std::to_string(spec->magazine);
+    text += spec->reserve ? " (" + std::to_string(*spec->reserve) + ")" : std::string(" (\u221E)");
+    ammoText->text = text;
 }
 
 void Gun::thrownBomb() {

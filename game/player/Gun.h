@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "game/state/Guns.h"
 
 class CameraController;
 
@@ -14,10 +15,6 @@ class CameraController;
 // (through PlayerController) changeGun are what the fire, grenade and gun-change controls call.
 class Gun final : public engine::Component {
 public:
-    static constexpr int kPistolMagazine = 10;
-    static constexpr int kShotGunMagazine = 3;
-    static constexpr int kRifleMagazine = 1;
-
     engine::ComponentRef<engine::ui::Text> ammoText;
     engine::TemplatePtr bulletTemplate;
     engine::ComponentRef<engine::Animator> animatorPlayer;
@@ -32,9 +29,10 @@ public:
     engine::ObjectRef handGunPoint;
     engine::ObjectRef shortGunPoint;
     engine::ComponentRef<CameraController> cameraController;
-    int ammoPistol = kPistolMagazine;
-    int ammoShotGun = kShotGunMagazine;
-    int ammoRifle = kRifleMagazine;
+    // Full at every mission start (the sizes are the gun table's).
+    int ammoPistol = kGuns[0].magazine;
+    int ammoShotGun = kGuns[1].magazine;
+    int ammoRifle = kGuns[2].magazine;
     float shakeForce = 0.1f;  // seconds of camera shake per shot
     engine::TemplatePtr bombTemplate;
 
@@ -48,6 +46,10 @@ public:
     void thrownBomb();
 
 private:
+    // The magazine and the sounds of gun `gun`, a valid index (magazineOf: none otherwise).
+    int* magazineOf(int gun);
+    const engine::ComponentRef<engine::AudioSource>& shotSoundOf(int gun) const;
+    const engine::ComponentRef<engine::AudioSource>& reloadSoundOf(int gun) const;
     // Copies the bullet template at `muzzle`, turned `rotation` degrees, and pushes it.
     void spawnBullet(engine::GameObject& muzzle, float rotation, engine::Vec2 impulse,
                      engine::Vec2 extraImpulse = {});

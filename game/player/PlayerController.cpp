@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "game/player/Gun.h"
 #include "game/state/DeathOffer.h"
+#include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 #include "game/state/Notifier.h"
@@ -100,18 +101,19 @@ void PlayerController::onPhysicsStep() {
 }
 
 void PlayerController::changeGun() {
-    switch (KEY::GUN) {
-        case 0: KEY::GUN = KEY::isShotGunUnlock ? 1 : KEY::isRifleUnlock ? 2 : 0; break;
-        case 1: KEY::GUN = KEY::isRifleUnlock ? 2 : 0; break;
-        case 2: KEY::GUN = 0; break;
-        default: break;
-    }
+    // Round the table from the selected gun to the next one owned; the pistol always is.
+    if (gunSpec(KEY::GUN))
+        for (int step = 1; step <= kGunCount; ++step)
+            if (const int next = (KEY::GUN + step) % kGunCount; gunOwned(kGuns[next])) {
+                KEY::GUN = next;
+                break;
+            }
     loadGun();
 }
 
 void PlayerController::loadGun() {
-    engine::AnimatorControllerPtr controllers[] = {handGun, shortGun, rifleGun};
-    if (KEY::GUN >= 0 && KEY::GUN <= 2) {
+    engine::AnimatorControllerPtr controllers[kGunCount] = {handGun, shortGun, rifleGun};
+    if (gunSpec(KEY::GUN)) {
         engine().prefs().setInt(KEY::GUN_MODE, KEY::GUN);
         if (animator) animator->setController(controllers[KEY::GUN]);
     }
@@ -175,12 +177,10 @@ void PlayerController::pickUp(engine::GameObject& item) {
         Notifier::post(scene(), "Restore full HP");
     } else if (t == "restore_ammo") {
         const int n = engine().random().range(1, 100);
-        if (KEY::GUN == 1)
-            KEY::totalAmmoShotGun = plus(KEY::totalAmmoShotGun, n);
-        else if (KEY::GUN == 2)
-            KEY::totalAmmoRifle = plus(KEY::totalAmmoRifle, n);
-        else
-            return;
+        // Wasted on a gun without a reserve (the pistol).
+        const GunSpec* gun = gunSpec(KEY::GUN);
+        if (!gun || !gun->reserve) return;
+        *gun->reserve = plus(*gun->reserve, n);
         updateAmmo();
         Notifier::post(scene(), gained(n, " bullets"));
     } else if (t == "snow") {

@@ -1,7 +1,7 @@
 #include "game/player/WalkAnimation.h"
 
 #include "engine/core/Engine.h"
-#include "game/state/KEY.h"
+#include "game/state/Guns.h"
 
 void WalkAnimation::onLoad() {
     renderer_ = gameObject().getComponent<engine::SpriteRenderer>();
@@ -14,7 +14,7 @@ void WalkAnimation::onFrame() {
     last_ = now;
     // A dead survivor lies still; after the game over it stays out of sight.
     if (!renderer_ || KEY::hp <= 0) return;
-    const int gun = (KEY::GUN >= 0 && KEY::GUN <= 2) ? KEY::GUN : 0;
+    const int gun = gunSpec(KEY::GUN) ? KEY::GUN : 0;
     // Below a slow shuffle the survivor stands. Frames come faster than physics steps, so some
     // frames see no movement at all: only a pause longer than a step or two counts as standing.
     const float dt = engine().time().deltaTime();

@@ -6,6 +6,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/state/Guns.h"
 
 // Steps the survivor's feet in time with the ground it covers, with the gun in hand. Movement
 // sets no animation trigger, so the walk is kept out of the animation state machine: its idle
@@ -14,8 +15,8 @@
 class WalkAnimation final : public engine::Component {
 public:
     // Per gun (0 pistol, 1 shotgun, 2 rifle): the standing sprite and the walk frames.
-    engine::SpritePtr standing[3];
-    std::vector<engine::SpritePtr> walking[3];
+    engine::SpritePtr standing[kGunCount];
+    std::vector<engine::SpritePtr> walking[kGunCount];
     float stride = 0.3f;  // world units covered per walk frame
 
     void onLoad() override;

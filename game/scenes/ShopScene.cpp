@@ -5,6 +5,7 @@
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
+#include "game/state/Guns.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
@@ -117,10 +118,10 @@ void buildShopScene(engine::Scene& s) {
     shop.txtAmmoShotgun = *shotgun.count;
     shop.txtAmmoRilfe = *rifle.count;
     shop.txtBomb = *bomb.count;
-    shop.shotgunPrice = priceTag(s, *shotgun.root, "ShotgunPrice", "LOCKED", "icon_lock", EquipmentController::kShotgunPrice).ref();
+    shop.shotgunPrice = priceTag(s, *shotgun.root, "ShotgunPrice", "LOCKED", "icon_lock", kGuns[1].price).ref();
     shop.shotgunAmmoPrice = priceTag(s, *shotgun.root, "ShotgunAmmoPrice", "+10 AMMO", "icon_ammo",
                                      EquipmentController::kAmmoPackPrice).ref();
-    shop.riflePrice = priceTag(s, *rifle.root, "RiflePrice", "LOCKED", "icon_lock", EquipmentController::kRiflePrice).ref();
+    shop.riflePrice = priceTag(s, *rifle.root, "RiflePrice", "LOCKED", "icon_lock", kGuns[2].price).ref();
     shop.rifleAmmoPrice = priceTag(s, *rifle.root, "RifleAmmoPrice", "+10 AMMO", "icon_ammo",
                                    EquipmentController::kAmmoPackPrice).ref();
     priceTag(s, *bomb.root, "GrenadePrice", "MAX 10", "", EquipmentController::kBombPrice);

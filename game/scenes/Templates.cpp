@@ -13,6 +13,7 @@
 #include "game/player/WalkAnimation.h"
 #include "game/content/ContentTable.h"
 #include "game/scenes/Layers.h"
+#include "game/state/Guns.h"
 #include "game/world/Bomb.h"
 #include "game/world/WorldTemplates.h"
 
@@ -25,9 +26,6 @@ constexpr int kOrderItems = 10;
 constexpr int kOrderBodies = 20;
 constexpr int kOrderBullets = 30;
 
-// The survivor's sprite names by gun: 0 pistol, 1 shotgun, 2 rifle.
-const char* const kSurvivor[] = {"survivor_pistol", "survivor_shotgun", "survivor_rifle"};
-
 engine::AudioSource& sound(engine::GameObject& o, const std::string& clip, float volume = 1.0f) {
     return o.addComponent<engine::AudioSource>(content::Library::shared().sound(clip), volume);
 }
@@ -35,9 +33,9 @@ engine::AudioSource& sound(engine::GameObject& o, const std::string& clip, float
 }  // namespace
 
 engine::AnimatorControllerPtr playerAnimations(int gun) {
-    static engine::AnimatorControllerPtr cache[3];
+    static engine::AnimatorControllerPtr cache[kGunCount];
     if (cache[gun]) return cache[gun];
-    const std::string base = kSurvivor[gun];
+    const std::string base = kGuns[gun].survivorSprite;
     auto& assets = content::Library::shared();
 
     // Standing and walking are drawn by WalkAnimation; the idle state leaves the sprite alone.
@@ -132,9 +130,9 @@ engine::TemplatePtr player() {
         auto& sr = o.addComponent<engine::SpriteRenderer>(content::Library::shared().sprite("survivor_pistol"));
         sr.sortingOrder = kOrderBodies;
         auto& walk = o.addComponent<WalkAnimation>();
-        for (int g = 0; g < 3; ++g) {
-            walk.standing[g] = content::Library::shared().sprite(kSurvivor[g]);
-            for (auto& f : content::animationFrames(std::string(kSurvivor[g]) + "_walk"))
+        for (int g = 0; g < kGunCount; ++g) {
+            walk.standing[g] = content::Library::shared().sprite(kGuns[g].survivorSprite);
+            for (auto& f : content::animationFrames(std::string(kGuns[g].survivorSprite) + "_walk"))
                 walk.walking[g].push_back(content::Library::shared().sprite(f));
         }
         o.addComponent<engine::Animator>(playerAnimations(0));
@@ -162,12 +160,12 @@ engine::TemplatePtr player() {
         gun.handGunPoint = handGunPoint;
         gun.shortGunPoint = shortGunPoint;
         gun.audioGunEmpty = sound(gunObject, "gun_empty");
-        gun.audioGunShoot = sound(gunObject, "shot_pistol");
-        gun.audioGunReload = sound(gunObject, "reload_pistol");
-        gun.audioShotGunShoot = sound(gunObject, "shot_shotgun");
-        gun.audioShotGunReload = sound(gunObject, "reload_shotgun");
-        gun.audioRifleGunShoot = sound(gunObject, "shot_rifle");
-        gun.audioRifleGunReload = sound(gunObject, "reload_rifle");
+        gun.audioGunShoot = sound(gunObject, kGuns[0].shotSound);
+        gun.audioGunReload = sound(gunObject, kGuns[0].reloadSound);
+        gun.audioShotGunShoot = sound(gunObject, kGuns[1].shotSound);
+        gun.audioShotGunReload = sound(gunObject, kGuns[1].reloadSound);
+        gun.audioRifleGunShoot = sound(gunObject, kGuns[2].shotSound);
+        gun.audioRifleGunReload = sound(gunObject, kGuns[2].reloadSound);
 
         // Child 1: the flashlight, off until the player finds one.
         engine::GameObject& flashlight = s.createObject("Flashlight", &o);

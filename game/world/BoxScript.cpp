@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/state/KEY.h"
+#include "game/state/Guns.h"
 #include "game/world/Blink.h"
 #include "game/world/DropPick.h"
 
@@ -12,7 +12,7 @@ void BoxScript::onTriggerBegin(engine::Collider& other) {
     engine().log().write(tag);
     if (tag != "bullet") return;
     startSequence(Blink::flash(gameObject()));
-    hurt(KEY::GUN == 2 ? 3 : 1);
+    hurt(bulletDamage());
 }
 
 void BoxScript::hurt(int damage) {

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/state/KEY.h"
+#include "game/state/Guns.h"
 #include "game/world/Blast.h"
 #include "game/world/Blink.h"
 
@@ -18,7 +18,7 @@ void FuelCanScript::onStart() { health = maxHealth; }
 void FuelCanScript::onTriggerBegin(engine::Collider& other) {
     if (isExplosive || !other.gameObject().compareTag("bullet")) return;
     startSequence(Blink::flash(gameObject()));
-    hurt(KEY::GUN == 2 ? 3 : 1);
+    hurt(bulletDamage());
 }
 
 void FuelCanScript::hurt(int _damage) {
