@@ -5,6 +5,9 @@ WEB_BUILD  ?= build-web
 WEB_HOST   ?= 127.0.0.1
 WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
+# Optimised without debug information: the first build is quicker and build/ stays small.
+# BUILD_TYPE=RelWithDebInfo for a build to debug.
+BUILD_TYPE ?= Release
 GAME_ARGS  ?=
 
 .PHONY: all deps configure build play test test-fast test-san test-web web web-deps web-serve bench clean
@@ -14,12 +17,15 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds and starts the game in a window.
-play: build
+# Builds the game alone (the tests are built by `make test`) and starts it in a window.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target deadtown
 	./$(BUILD)/app/deadtown $(GAME_ARGS)
 
 # Builds and runs the whole suite: the browser build in headless Chromium, a normal build,
