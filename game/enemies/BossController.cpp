@@ -5,9 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Slider.h"
 #include "game/player/PlayerController.h"
-#include "game/state/BossFinale.h"
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
+#include "game/state/ports/BossFinale.h"
 #include "game/world/DropPick.h"
 
 void BossController::onLoad() { health = max_health; }

@@ -10,7 +10,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "game/state/Damageable.h"
+#include "game/state/ports/Damageable.h"
 
 // The zombie boss of the last mission. Hidden (object and health bar) from its first frame
 // until active(); then it behaves like a large zombie that attacks while the player is inside

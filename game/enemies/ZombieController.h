@@ -10,7 +10,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "game/state/Damageable.h"
+#include "game/state/ports/Damageable.h"
 
 // An ordinary zombie. It lies dormant until the player comes closer than `activeRange`
 // while KEY::isAllEnemyActive holds, then chases with its NavAgent and groans; it plays

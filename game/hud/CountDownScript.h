@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Graphic.h"
-#include "game/state/RebornCountDown.h"
+#include "game/state/ports/RebornCountDown.h"
 
 // The 3-2-1 countdown after a reborn (tag "count_down"): a display only, it holds nothing
 // back. Needs a text label and an animation state machine (trigger "Start", a fresh one for

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Animator.h"
-#include "game/state/DeathOffer.h"
+#include "game/state/ports/DeathOffer.h"
 
 // The dialog that opens when the survivor's health reaches 0: the reborn offer for the first
 // two deaths of a mission, the game-over state for the third. While open the sound is held

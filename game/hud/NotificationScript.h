@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Graphic.h"
-#include "game/state/Notifier.h"
+#include "game/state/ports/Notifier.h"
 
 // The notification line (tag "notification"): one short message at a time, shown for 10 s
 // of game time; a new message replaces the one showing at once and gets its own 10 s. Needs

@@ -4,7 +4,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Animator.h"
 #include "game/missions/QuestDialog.h"
-#include "game/state/BossFinale.h"
+#include "game/state/ports/BossFinale.h"
 
 // The last mission's two-stage ending, on the object named "MissionController": seventy kills
 // bring out the boss, and the boss's death completes the mission and loads the results.

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/state/CameraShake.h"
+#include "game/state/ports/CameraShake.h"
 
 // Sits on the main camera and shakes the view by turning up the virtual camera's noise.
 // A shake belongs to whoever runs it (a gun, a grenade, a fuel can), not to the camera.

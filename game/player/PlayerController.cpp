@@ -12,12 +12,12 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "game/player/Gun.h"
-#include "game/state/DeathOffer.h"
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
-#include "game/state/Notifier.h"
-#include "game/state/RebornCountDown.h"
+#include "game/state/ports/DeathOffer.h"
+#include "game/state/ports/Notifier.h"
+#include "game/state/ports/RebornCountDown.h"
 #include "game/world/ItemScript.h"
 
 namespace {

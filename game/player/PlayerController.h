@@ -9,7 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Joystick.h"
-#include "game/state/Damageable.h"
+#include "game/state/ports/Damageable.h"
 
 // The survivor. Each physics step it moves the body by the joystick (the keyboard axes on a
 // desktop) at KEY::speed, turns toward the direction of travel and starts or stops the

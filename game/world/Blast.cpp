@@ -6,8 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/state/CameraShake.h"
-#include "game/state/Damageable.h"
+#include "game/state/ports/CameraShake.h"
+#include "game/state/ports/Damageable.h"
 #include "game/world/FuelCanScript.h"
 
 void Blast::hit(engine::Scene& scene, engine::Vec2 centre, float radius, int damage) {

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
-#include "game/state/Damageable.h"
+#include "game/state/ports/Damageable.h"
 
 // A supply crate. Bullets (each hit flashes it) and blasts wear it down; at 0 it breaks
 // once: the break sound, one entry of `items` copied where it stood (entry 1 when

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
-#include "game/state/Damageable.h"
+#include "game/state/ports/Damageable.h"
 
 // An explosive fuel can. Bullets wear it down (each hit flashes it); at 0 it explodes once:
 // burnt sprite, blast object, its own sound (heard through the dialogs' sound pause), no

@@ -1,8 +1,8 @@
 #include "engine/ui/Slider.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/ZombieFixture.h"
-#include "game/state/BossFinale.h"
 #include "game/state/KEY.h"
+#include "game/state/ports/BossFinale.h"
 #include "game/world/Bomb.h"
 
 namespace zombietest {
