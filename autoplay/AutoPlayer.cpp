@@ -1,4 +1,4 @@
-#include "game/autoplay/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "game/state/Guns.h"
+#include "game/state/SceneIndex.h"
 
 namespace autoplay {
 
@@ -39,18 +40,12 @@ const char* const kPickupTags[] = {"money", "restore_hp", "restore_ammo", "snow"
 // The on-screen controls of a mission: not dialog buttons.
 const char* const kControlNames[] = {"btnFire", "btnChangeGun", "btnBomb", "btnPause", "Joystick"};
 
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float distance(Vec2 a, Vec2 b) { return length({a.x - b.x, a.y - b.y}); }
-Vec2 normalized(Vec2 v) {
-    float l = length(v);
-    return l > 1e-6f ? Vec2{v.x / l, v.y / l} : Vec2{};
-}
 float bearing(Vec2 from, Vec2 to) {
     float a = std::atan2(to.y - from.y, to.x - from.x) * kDeg;
     return a < 0 ? a + 360.0f : a;
 }
 
-bool isMissionScene(int scene) { return scene >= 3 && scene <= 6; }
+bool isMissionScene(int scene) { return scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4; }
 
 bool isControl(const ButtonView& b) {
     for (const char* n : kControlNames)
@@ -112,15 +107,15 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     unstickUntil_ = 0.0;
     dialogOpen_ = false;
     if (isMissionScene(scene_)) {
-        missionPlayed_ = scene_ - 2;
+        missionPlayed_ = scene_ - SceneIndex::Mission1 + 1;
         deathsSeen_ = 0;
         gameOverSeen_ = false;
         guns_.clear();
         gunNow_ = kPistol;
         gunChanges_ = 0;
     }
-    if (scene_ == 8 && isMissionScene(previous)) nextMission_ = std::min(4, missionPlayed_ + 1);
-    if (scene_ == 10) {
+    if (scene_ == SceneIndex::MissionResults && isMissionScene(previous)) nextMission_ = std::min(4, missionPlayed_ + 1);
+    if (scene_ == SceneIndex::GameEnd) {
         ++gamesFinished_;
         nextMission_ = 1;
     }
@@ -172,10 +167,10 @@ Hands AutoPlayer::menu(const SceneView& view) {
     }
     const ButtonView* choice = nullptr;
     switch (view.scene) {
-        case 0:
+        case SceneIndex::MainMenu:
             choice = firstButton(view, {"play", "start"});
             break;
-        case 1: {
+        case SceneIndex::MissionSelection: {
             const int want = plan_.dieInMission > 0 ? plan_.dieInMission : nextMission_;
             for (int m = want; m >= 1 && !choice; --m) {
                 const std::string name = "Mission" + std::to_string(m);
@@ -184,7 +179,7 @@ Hands AutoPlayer::menu(const SceneView& view) {
             }
             break;
         }
-        case 2: {
+        case SceneIndex::Shop: {
             if (plan_.dieInMission > 0 && gameOverSeen_) {
                 // Left the lost mission for the shop: the planned run is over.
                 done_ = true;
@@ -194,13 +189,13 @@ Hands AutoPlayer::menu(const SceneView& view) {
             choice = shop(view);
             break;
         }
-        case 7:
+        case SceneIndex::Credits:
             choice = firstButton(view, {"back", "home", "ok"});
             break;
-        case 8:
+        case SceneIndex::MissionResults:
             choice = firstButton(view, {"ok", "next", "continue"});
             break;
-        case 10:
+        case SceneIndex::GameEnd:
             if (gamesFinished_ >= plan_.loops) {
                 done_ = true;
                 intent_ = "game end";
@@ -214,7 +209,7 @@ Hands AutoPlayer::menu(const SceneView& view) {
     if (choice) {
         const bool wasUp = clickPhase_ == 0;
         click(view, *choice, hands);
-        if (view.scene == 2 && wasUp && clickPhase_ == 1) {
+        if (view.scene == SceneIndex::Shop && wasUp && clickPhase_ == 1) {
             // A warning means the shop would not sell: buy nothing more this visit.
             if (containsWord(choice->name, "Dialog")) shopRefused_ = true;
             if (choice->name == "Shotgun" || choice->name == "Rifle" || choice->name == "Grenade") ++shopBuys_;
@@ -349,10 +344,10 @@ bool AutoPlayer::inSight(const engine::NavGrid& grid, Vec2 from, Vec2 to) {
     if (grid.empty()) return true;
     // A zombie pressed against a wall stands in a cell the grid keeps clear of walls: look
     // at a point just short of it.
-    const float d = distance(from, to);
+    const float d = Vec2::distance(from, to);
     if (d < 0.8f) return true;
-    const Vec2 dir = normalized({to.x - from.x, to.y - from.y});
-    return grid.lineClear(from, {to.x - dir.x * 0.7f, to.y - dir.y * 0.7f});
+    const Vec2 dir = (to - from).normalized();
+    return grid.lineClear(from, to - dir * 0.7f);
 }
 
 Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector<const ObjectView*>& enemies) {
@@ -362,16 +357,16 @@ Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector
     for (int i = 0; i < 16; ++i) {
         float a = i * (2.0f * kPi / 16.0f);
         Vec2 dir{std::cos(a), std::sin(a)};
-        Vec2 q{from.x + dir.x * 2.0f, from.y + dir.y * 2.0f};
+        const Vec2 q = from + dir * 2.0f;
         if (!grid.empty() && !grid.lineClear(from, q)) continue;
         float nearest = std::numeric_limits<float>::infinity();
         bool blocked = false;
         for (auto* e : enemies) {
-            Vec2 rel{e->position.x - from.x, e->position.y - from.y};
-            float along = std::clamp(rel.x * dir.x + rel.y * dir.y, 0.0f, 2.0f);
-            Vec2 closest{from.x + dir.x * along, from.y + dir.y * along};
-            if (along > 0.0f && distance(closest, e->position) < e->radius + 0.5f) blocked = true;
-            nearest = std::min(nearest, distance(q, e->position));
+            const Vec2 rel = e->position - from;
+            float along = std::clamp(Vec2::dot(rel, dir), 0.0f, 2.0f);
+            const Vec2 closest = from + dir * along;
+            if (along > 0.0f && Vec2::distance(closest, e->position) < e->radius + 0.5f) blocked = true;
+            nearest = std::min(nearest, Vec2::distance(q, e->position));
         }
         if (blocked) continue;
         if (nearest > bestScore) {
@@ -416,13 +411,13 @@ int AutoPlayer::reachCell(const engine::NavGrid& grid, const ObjectView& o) cons
 }
 
 float AutoPlayer::pathDistance(const engine::NavGrid& grid, const ObjectView& o, Vec2 from) const {
-    if (grid.empty()) return distance(o.position, from);
+    if (grid.empty()) return Vec2::distance(o.position, from);
     const int c = reachCell(grid, o);
     return c < 0 ? std::numeric_limits<float>::infinity() : field_.cost(c) * grid.cellSize();
 }
 
 Vec2 AutoPlayer::steer(const SceneView& view, const engine::NavGrid& grid, Vec2 from, const ObjectView& goal) {
-    if (grid.empty()) return normalized({goal.position.x - from.x, goal.position.y - from.y});
+    if (grid.empty()) return (goal.position - from).normalized();
     const double now = view.gameTime;
     if (goal.id != goalId_ || now - pathTime_ > 0.3 || path_.empty()) {
         goalId_ = goal.id;
@@ -439,12 +434,12 @@ Vec2 AutoPlayer::steer(const SceneView& view, const engine::NavGrid& grid, Vec2 
         if (path_.empty()) return {};
     }
     // Head for the farthest point of the path still in plain sight.
-    while (path_.size() > 1 && distance(from, path_.front()) < 0.3f) path_.erase(path_.begin());
+    while (path_.size() > 1 && Vec2::distance(from, path_.front()) < 0.3f) path_.erase(path_.begin());
     Vec2 aim = path_.front();
     for (size_t i = 0; i < path_.size() && i < 14; ++i)
         if (grid.lineClear(from, path_[i])) aim = path_[i];
-    if (path_.size() <= 2 || distance(from, goal.position) < 1.5f) aim = goal.position;
-    return normalized({aim.x - from.x, aim.y - from.y});
+    if (path_.size() <= 2 || Vec2::distance(from, goal.position) < 1.5f) aim = goal.position;
+    return (aim - from).normalized();
 }
 
 Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
@@ -465,7 +460,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     const Vec2 p = player->position;
     std::vector<const ObjectView*> enemies = view.allWithTag("enemy");
     std::sort(enemies.begin(), enemies.end(), [&](auto* a, auto* b) {
-        float da = distance(a->position, p), db = distance(b->position, p);
+        float da = Vec2::distance(a->position, p), db = Vec2::distance(b->position, p);
         return da != db ? da < db : a->id < b->id;
     });
 
@@ -486,7 +481,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     // Fight the nearest zombie in plain sight.
     const ObjectView* target = nullptr;
     for (auto* e : enemies) {
-        if (distance(e->position, p) > kEngageRange) break;
+        if (Vec2::distance(e->position, p) > kEngageRange) break;
         if (auto it = givenUp_.find(e->id); it != givenUp_.end() && it->second > now) continue;
         if (inSight(grid, p, e->position)) {
             target = e;
@@ -497,10 +492,10 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         // The boss's reach is wider than its body, and one touch of it costs three health.
         // A crowd closing in needs more room than one zombie.
         int near = 0;
-        for (auto* e : enemies) near += distance(e->position, p) < 5.0f;
+        for (auto* e : enemies) near += Vec2::distance(e->position, p) < 5.0f;
         const float tooClose = kTooClose + 0.4f * static_cast<float>(std::min(near - 1, 4)) +
                                (target && target->name == "Boss" ? 2.5f : 0.0f);
-        const float straight = target ? distance(target->position, p) : 0.0f;
+        const float straight = target ? Vec2::distance(target->position, p) : 0.0f;
         // Only a zombie that can walk up to the survivor is worth running from.
         const bool close = target && straight < tooClose + target->radius &&
                            pathDistance(grid, *target, p) < 2.0f * straight + 1.0f;
@@ -516,7 +511,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         }
     }
     if (target) {
-        const float d = distance(target->position, p);
+        const float d = Vec2::distance(target->position, p);
         // The muzzle sits beside the survivor's middle: turn so that its line, not the
         // survivor's, runs through the target.
         float want = bearing(p, target->position);
@@ -543,7 +538,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
             tap(hands, kFireKey, lastFire_, 0.12, now);
             int group = 0;
             for (auto* e : enemies)
-                if (distance(e->position, target->position) < 2.5f) ++group;
+                if (Vec2::distance(e->position, target->position) < 2.5f) ++group;
             if (group >= 3 && d > 3.5f && d < 9.0f) tap(hands, kBombKey, lastBomb_, 2.5, now);
         } else {
             intent_ = "aim";
@@ -565,7 +560,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     };
     for (auto& o : view.objects)
         for (const char* tag : kPickupTags)
-            if (o.tag == tag && distance(o.position, p) < kPickupDetour) consider(o, 0.0f);
+            if (o.tag == tag && Vec2::distance(o.position, p) < kPickupDetour) consider(o, 0.0f);
     // The way on: the key and the flashlight, then every zombie that can be reached, then a
     // locked door (once the key is taken), then the finish zone.
     const bool keyLying = view.named("key") != nullptr;
@@ -587,7 +582,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     if (!goal) {
         // Nowhere to go: a crate may stand in the way; else wander to see more of the map.
         for (auto& o : view.objects)
-            if (o.tag == "box" && distance(o.position, p) < 8.0f && inSight(grid, p, o.position)) {
+            if (o.tag == "box" && Vec2::distance(o.position, p) < 8.0f && inSight(grid, p, o.position)) {
                 const float want = bearing(p, o.position);
                 if (std::fabs(angleDelta(player->rotation, want)) < 4.0f) {
                     intent_ = "shoot a crate";
@@ -621,7 +616,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         chaseId_ = 0;
     }
     // A door opens at a touch: once there, it is no longer a goal.
-    if (goal->solid && goal->tag != "enemy" && distance(goal->position, p) < goal->radius + 0.9f) {
+    if (goal->solid && goal->tag != "enemy" && Vec2::distance(goal->position, p) < goal->radius + 0.9f) {
         auto [it, fresh] = doorReached_.emplace(goal->id, now);
         if (!fresh && now - it->second > 1.0) doorsTried_.insert(goal->id);
     }
@@ -631,7 +626,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
     // Walking into a wall: try another way for a moment.
     if (now < unstickUntil_) {
         dir = unstickDir_;
-    } else if (distance(p, stuckFrom_) > 0.3f) {
+    } else if (Vec2::distance(p, stuckFrom_) > 0.3f) {
         stuckFrom_ = p;
         stuckSince_ = now;
     } else if (now - stuckSince_ > 0.8) {

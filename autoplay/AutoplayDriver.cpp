@@ -1,4 +1,4 @@
-#include "game/autoplay/AutoplayDriver.h"
+#include "autoplay/AutoplayDriver.h"
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keycode.h>
@@ -9,7 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "game/autoplay/SceneView.h"
+#include "autoplay/SceneView.h"
 
 namespace autoplay {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/input/InputFrame.h"
 #include "engine/nav/NavGrid.h"
-#include "game/autoplay/SceneView.h"
+#include "autoplay/SceneView.h"
 
 namespace autoplay {
 

@@ -1,15 +1,16 @@
-#include "game/autoplay/RunRecord.h"
+#include "autoplay/RunRecord.h"
 
 #include <cstdio>
 
 #include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
 
 namespace autoplay {
 
 namespace {
 
-bool isMission(int scene) { return scene >= 3 && scene <= 6; }
-constexpr int kShop = 2;
+bool isMission(int scene) { return scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4; }
+constexpr int kShop = SceneIndex::Shop;
 
 SceneVisit::Holdings holdings() {
     return {KEY::coin, KEY::totalBomb, KEY::totalAmmoShotGun, KEY::totalAmmoRifle, KEY::isShotGunUnlock,
@@ -82,7 +83,7 @@ std::vector<SceneVisit> RunRecord::visits() const {
 
 int RunRecord::gameEnds() const {
     int n = 0;
-    for (auto& v : visits_) n += v.scene == 10;
+    for (auto& v : visits_) n += v.scene == SceneIndex::GameEnd;
     return n;
 }
 

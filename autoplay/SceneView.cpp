@@ -1,4 +1,4 @@
-#include "game/autoplay/SceneView.h"
+#include "autoplay/SceneView.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavGrid.h"
-#include "game/autoplay/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 namespace autoplay {
 

@@ -1,8 +1,9 @@
-#include "game/autoplay/SceneShots.h"
+#include "autoplay/SceneShots.h"
 
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
+#include "game/state/SceneIndex.h"
 
 namespace autoplay {
 
@@ -34,7 +35,7 @@ void SceneShots::sceneLoaded(engine::Scene& scene) {
 void SceneShots::beginFrame() {
     auto* renderer = engine_.find<engine::Renderer>();
     if (!wanted_ || !renderer) return;
-    const double wait = scene_ >= 3 && scene_ <= 6 ? kMissionWait : kMenuWait;
+    const double wait = scene_ >= SceneIndex::Mission1 && scene_ <= SceneIndex::Mission4 ? kMissionWait : kMenuWait;
     if (engine_.time().time() - enteredAt_ < wait) return;
     wanted_ = false;
     armed_ = true;
