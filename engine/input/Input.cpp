@@ -46,8 +46,6 @@ bool wentUp(const std::vector<T>& held, const std::vector<T>& tapped, const std:
 }  // namespace
 
 Input::Input() {
-    axes_["Horizontal"] = AxisBinding{{SDLK_LEFT, SDLK_a}, {SDLK_RIGHT, SDLK_d}, SDL_CONTROLLER_AXIS_LEFTX, false};
-    axes_["Vertical"] = AxisBinding{{SDLK_DOWN, SDLK_s}, {SDLK_UP, SDLK_w}, SDL_CONTROLLER_AXIS_LEFTY, true};
     actions_["Submit"] = ActionBinding{{SDLK_RETURN, SDLK_KP_ENTER}, {SDL_CONTROLLER_BUTTON_A}};
     actions_["Cancel"] = ActionBinding{{SDLK_ESCAPE}, {SDL_CONTROLLER_BUTTON_B}};
     actions_["Menu"] = ActionBinding{{}, {SDL_CONTROLLER_BUTTON_START}};

@@ -41,10 +41,9 @@ struct ActionBinding {
 // snapshot, so all components of a frame see the same input. A key pressed and released
 // between two frames still counts as down and up in the next frame.
 //
-// Built-in axes: "Horizontal" (left/right arrows, A/D, gamepad left stick x) and "Vertical"
-// (down/up arrows, S/W, gamepad left stick y), each −1 to 1, up positive. Keys give −1, 0 or 1
-// at once (no smoothing); the stick gives its position after the dead zone, rescaled so the
-// edge of the dead zone is 0. When keys and stick both speak, the keys win.
+// Axes are named by the program (defineAxis), each −1 to 1. Keys give −1, 0 or 1 at once (no
+// smoothing); the stick gives its position after the dead zone, rescaled so the edge of the
+// dead zone is 0. When keys and stick both speak, the keys win.
 //
 // Built-in actions (the interface uses them): "Submit" (Return, keypad Enter; gamepad A),
 // "Cancel" (Escape; gamepad B), "Menu" (gamepad Start), "UiNext" (Tab), "UiPrevious" (no

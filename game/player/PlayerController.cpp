@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "game/player/Gun.h"
 #include "game/state/Guns.h"
+#include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 #include "game/state/ports/DeathOffer.h"
@@ -75,8 +76,8 @@ void PlayerController::onPhysicsStep() {
     }
     auto* input = engine().find<engine::Input>();
     if (input && input->deviceKind() == engine::DeviceKind::Desktop) {
-        h = input->axis("Horizontal");
-        v = input->axis("Vertical");
+        h = input->axis(InputBindings::kHorizontal);
+        v = input->axis(InputBindings::kVertical);
     }
     const float step = engine().time().physicsStep();
     const float speed = static_cast<float>(KEY::speed);

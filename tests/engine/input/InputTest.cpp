@@ -20,12 +20,19 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
+// The two axes a program names, as a game's bindings would.
+void defineMoveAxes(Input& in) {
+    in.defineAxis("Horizontal", AxisBinding{{SDLK_LEFT, SDLK_a}, {SDLK_RIGHT, SDLK_d}, SDL_CONTROLLER_AXIS_LEFTX, false});
+    in.defineAxis("Vertical", AxisBinding{{SDLK_DOWN, SDLK_s}, {SDLK_UP, SDLK_w}, SDL_CONTROLLER_AXIS_LEFTY, true});
+}
+
 struct InputFixture : ::testing::Test {
     Engine engine;
     Input input;
     void SetUp() override {
         engine.scenes().add(0, [](Scene&) {});
         input.install(engine);
+        defineMoveAxes(input);
         engine.loadSceneNow(0);
     }
     void step() { engine.frame(kDt); }
@@ -174,6 +181,7 @@ TEST(InputDeviceKind, DecidedByTheFirstInputOrForced) {
 
 TEST(InputEvents, SdlEventsReachTheService) {
     Input in;
+    defineMoveAxes(in);
     in.setCoordinateMapping({640, 360}, {1280, 720});  // a high-DPI window: two pixels a point
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -250,6 +258,7 @@ struct GameRun {
     GameRun() {
         engine.scenes().add(0, [this](Scene& s) { driver = &s.createObject("driver").addComponent<Driver>(); });
         input.install(engine);
+        defineMoveAxes(input);
         input.defineAction("Fire", ActionBinding{{SDLK_j}, {}});
         engine.loadSceneNow(0);
     }

@@ -201,6 +201,7 @@ TEST_F(WindowPlatformTest, WindowHasItsTitleAndServicesAndEventsReachListeners) 
 }
 
 TEST_F(WindowPlatformTest, LosingFocusLetsGoOfHeldKeysAndTheLoopGoesOn) {
+    engine.get<Input>().defineAxis("Horizontal", AxisBinding{{SDLK_LEFT}, {SDLK_RIGHT}});
     push(key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT));
     frame();
     ASSERT_FLOAT_EQ(engine.get<Input>().axis("Horizontal"), -1.0f);
