@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Slider.h"
-#include "game/player/PlayerController.h"
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
+#include "game/state/Progress.h"
 #include "game/state/ports/BossFinale.h"
 #include "game/world/DropPick.h"
 
@@ -119,9 +119,5 @@ void BossController::hurt(int damage) {
         bleed(here + engine::Vec2{a, b});
     }
     scene().destroy(self);
-    KEY::exp += kExperience;
-    KEY::enemyKilledInCurrentMission += 1;
-    if (KEY::exp >= KEY::level * 100)
-        if (engine::GameObject* p = scene().findWithTag("Player"))
-            if (auto* pc = p->getComponent<PlayerController>()) pc->levelUp();
+    Progress::awardKill(scene(), kExperience);
 }

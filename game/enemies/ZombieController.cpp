@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/PlayerController.h"
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
+#include "game/state/Progress.h"
 #include "game/world/DropPick.h"
 
 namespace {
@@ -111,9 +111,5 @@ void ZombieController::hurt(int damage) {
     scene().destroy(gameObject());
     if (int i = DropPick::index(random, items.size()); i >= 0 && items[i])
         scene().instantiate(*items[i], here, gameObject().rotation());
-    KEY::exp += 1;
-    KEY::enemyKilledInCurrentMission += 1;
-    if (KEY::exp >= KEY::levelUpExp())
-        if (engine::GameObject* p = scene().findWithTag("Player"))
-            if (auto* pc = p->getComponent<PlayerController>()) pc->levelUp();
+    Progress::awardKill(scene(), 1);
 }

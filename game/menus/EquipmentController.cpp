@@ -6,6 +6,7 @@
 #include "game/menus/SceneTransition.h"
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
+#include "game/state/Progress.h"
 #include "game/state/SceneIndex.h"
 
 namespace {
@@ -33,7 +34,7 @@ void EquipmentController::onLoad() {
 }
 
 void EquipmentController::onStart() {
-    const int64_t top = KEY::levelUpExp();
+    const int64_t top = Progress::levelUpExp();
     setText(txtCoin, std::to_string(KEY::coin));
     setText(txtLevel, "Level: " + std::to_string(KEY::level));
     setText(txtHP, "HP: " + std::to_string(KEY::max_hp));

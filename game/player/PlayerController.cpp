@@ -16,6 +16,7 @@
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "game/state/Progress.h"
 #include "game/state/ports/DeathOffer.h"
 #include "game/state/ports/Notifier.h"
 #include "game/state/ports/RebornCountDown.h"
@@ -232,10 +233,7 @@ void PlayerController::turnOnFlashLight() {
 void PlayerController::levelUp() {
     if (auto* s = levelUpsound.get()) s->play();
     Notifier::post(scene(), "Level up");
-    KEY::level += 1;
-    KEY::deriveFromLevel();
-    engine().prefs().setInt(KEY::LEVEL, KEY::level);
-    KEY::exp = 0;
+    Progress::levelUp(engine().prefs());
 }
 
 void PlayerController::die() {

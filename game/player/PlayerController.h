@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Joystick.h"
 #include "game/state/ports/Damageable.h"
+#include "game/state/ports/Survivor.h"
 
 // The survivor. Each physics step it moves the body by the joystick (the keyboard axes on a
 // desktop) at KEY::speed, turns toward the direction of travel and starts or stops the
@@ -19,7 +20,7 @@
 //
 // Death and reborn in one mission scene: alive → (health 0) → reborn offered (deaths 1 and 2)
 // or game over (death 3); offered → reborn() → reviving (3 s, enemies still held) → alive.
-class PlayerController final : public engine::Component, public Damageable {
+class PlayerController final : public engine::Component, public Damageable, public Survivor {
 public:
     engine::Rigidbody* rig2d = nullptr;
     engine::ComponentRef<engine::AudioSource> footStepAudio;
@@ -72,8 +73,9 @@ public:
     // Switches the flashlight (child 1) on.
     void turnOnFlashLight();
 
-    // One level more, with the derived health and speed (called by kills at the threshold).
-    void levelUp();
+    // One level more (Progress::levelUp) with the level-up sound and message; kills at the
+    // threshold call it.
+    void levelUp() override;
     // The death dialog's game-over state; the survivor vanishes.
     void gameOver();
     // Back at full health after the reborn offer was taken; enemies stay held 3 s more.

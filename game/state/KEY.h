@@ -73,10 +73,6 @@ public:
         speed = l >= 6 ? 10 : l + 4;
     }
 
-    // The experience a level-up needs: level × 100, in 64 bits so a stored level near the
-    // 32-bit top neither wraps round nor levels up at once.
-    static int64_t levelUpExp() { return int64_t{level} * 100; }
-
     // Every field by name, in declared order, flags as 0 or 1 (for reports and checks).
     static std::vector<std::pair<std::string, int32_t>> fields();
 

@@ -86,6 +86,37 @@ TEST_F(BossTest, TheFatalHitFinishesTheMissionOnceBeforeTheKillCounts) {
     EXPECT_FALSE(self);
 }
 
+// The zombie's kill and the boss's follow one level-up rule, level × 100 in 64 bits: a
+// stored level whose threshold does not fit in 32 bits gathers experience and stays.
+TEST_F(BossTest, ZombieAndBossKillsLevelUpByTheSameThreshold) {
+    struct Case {
+        bool boss;
+        int32_t level, exp;
+        int32_t levelAfter, expAfter;
+    };
+    for (Case c : {Case{true, 30'000'000, 0, 30'000'000, 100}, Case{false, 30'000'000, 0, 30'000'000, 1},
+                   Case{true, 2, 99, 2, 199}, Case{true, 2, 100, 3, 0}, Case{false, 2, 198, 2, 199}}) {
+        SCOPED_TRACE(testing::Message() << (c.boss ? "boss" : "zombie") << " at level " << c.level);
+        TearDown();
+        SetUp();
+        GameObject* z = nullptr;
+        buildBoss({30, 0}, [&](Scene& s) { z = &zombie(s, {-30, 0}); });
+        KEY::level = c.level;
+        KEY::exp = c.exp;
+        if (c.boss) {
+            boss->active();
+            boss->hurt(boss->max_health);
+        } else {
+            zc(*z).hurt(5);
+        }
+        EXPECT_EQ(KEY::level, c.levelAfter);
+        EXPECT_EQ(KEY::exp, c.expAfter);
+        if (c.levelAfter != c.level) {
+            EXPECT_EQ(engine.prefs().getInt(KEY::LEVEL, 0), c.levelAfter);
+        }
+    }
+}
+
 TEST_F(BossTest, AGrenadeTakesThreeAndAttackGoesOnUnderADialog) {
     KEY::isAllEnemyActive = false;  // as under the quest dialog: the player is not shoved away
     buildBoss({1.4f, 0});
