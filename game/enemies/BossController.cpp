@@ -4,8 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Slider.h"
-#include "game/state/Guns.h"
-#include "game/state/KEY.h"
 #include "game/state/Progress.h"
 #include "game/state/ports/BossFinale.h"
 #include "game/world/DropPick.h"
@@ -13,11 +11,7 @@
 void BossController::onLoad() { health = max_health; }
 
 void BossController::onStart() {
-    rig2D = gameObject().getComponent<engine::Rigidbody>();
-    agent = gameObject().getComponent<engine::NavAgent>();
-    lastPosition = gameObject().position();
-    player = scene().findWithTag("Player");
-    if (agent && !agent->target) agent->setTarget(player);
+    startChase();
     updateHealthBar();
     healthBar->setActive(false);
     gameObject().setActive(false);
@@ -38,60 +32,9 @@ void BossController::updateHealthBar() {
     }
 }
 
-void BossController::onFrame() {
-    rig2D->setVelocity(rig2D->velocity() * kDamping);
-    rig2D->setAngularVelocity(rig2D->angularVelocity() * kDamping);
-}
+void BossController::onTriggerStay(engine::Collider& other) { attack(other.gameObject()); }
 
-void BossController::setAgent(bool on) {
-    if (agent->enabled() != on) agent->setEnabled(on);
-}
-
-void BossController::onPhysicsStep() {
-    engine::Animator* anim = animator.get();
-    if (!anim) return;
-    const engine::Vec2 here = gameObject().position();
-    if (!isAttack) {
-        const bool still = (here - lastPosition).lengthSquared() < 1e-10f;
-        anim->resetTrigger(still ? "Move" : "Idle");  // as the zombie: no stale look waiting
-        anim->setTrigger(still ? "Idle" : "Move");
-    }
-    lastPosition = here;
-    engine::GameObject* target = player.get();
-    if (!target) return;
-    if (engine::Vec2::distance(target->position(), here) < activeRange && KEY::isAllEnemyActive) {
-        setAgent(true);
-        isAttack = false;
-        if (!sound->isPlaying()) sound->play();
-    } else {
-        isAttack = false;
-        setAgent(false);
-        if (sound->isPlaying()) sound->stop();
-    }
-}
-
-void BossController::onTriggerStay(engine::Collider& other) {
-    if (!other.gameObject().compareTag("Player")) return;
-    isAttack = true;
-    if (engine::Animator* anim = animator.get()) anim->setTrigger("Attack");
-    setAgent(false);
-}
-
-void BossController::onTriggerEnd(engine::Collider& other) {
-    if (other.gameObject().compareTag("Player")) isAttack = false;
-}
-
-void BossController::onTriggerBegin(engine::Collider& other) {
-    if (!other.gameObject().compareTag("bullet")) return;
-    hurt(bulletDamage());
-    if (engine::Rigidbody* bullet = other.attachedRigidbody())
-        rig2D->addForce(bullet->velocity() * kBulletPush, engine::ForceMode::Force);
-}
-
-void BossController::bleed(engine::Vec2 at) {
-    engine::GameObject& splat = scene().instantiate(*bloodTemplate, at, gameObject().rotation());
-    splat.setRotation(splat.rotation() + engine().random().range(1.0f, 360.0f));
-}
+void BossController::onTriggerEnd(engine::Collider& other) { stopAttack(other.gameObject()); }
 
 void BossController::hurt(int damage) {
     if (isDead) return;
@@ -113,11 +56,7 @@ void BossController::hurt(int damage) {
     if (engine::GameObject* mc = scene().find("MissionController"))
         if (auto* finale = mc->getComponent<BossFinale>()) finale->complete();
     if (engine::GameObject* bar = healthBar.get()) scene().destroy(*bar);
-    if (bloodTemplate) {
-        const float a = random.range(0.0f, 1.0f);
-        const float b = random.range(0.0f, 1.0f);
-        bleed(here + engine::Vec2{a, b});
-    }
+    bleedNear(here);
     scene().destroy(self);
     Progress::awardKill(scene(), kExperience);
 }

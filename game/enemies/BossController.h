@@ -10,7 +10,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "game/state/ports/Damageable.h"
+#include "game/enemies/Chase.h"
 
 // The zombie boss of the last mission. Hidden (object and health bar) from its first frame
 // until active(); then it behaves like a large zombie that attacks while the player is inside
@@ -19,7 +19,7 @@
 //
 // The object is named "Boss", tagged "enemy", and needs a Rigidbody, a NavAgent, the chase
 // sound, a solid collider and a trigger collider (the attack zone).
-class BossController final : public engine::Component, public Damageable {
+class BossController final : public Chase<BossController> {
 public:
     int health = 100;                       // set to max_health when loaded
     const int max_health = 100;
@@ -37,14 +37,9 @@ public:
     engine::ObjectRef healthBar;            // an object holding a Slider; required
 
     static constexpr int kExperience = 100;
-    static constexpr float kBulletPush = 100000.0f;
-    static constexpr float kDamping = 0.5f;
 
     void onLoad() override;
     void onStart() override;
-    void onFrame() override;
-    void onPhysicsStep() override;
-    void onTriggerBegin(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerEnd(engine::Collider& other) override;
 
@@ -52,8 +47,5 @@ public:
     void active();
     void hurt(int damage) override;
     void updateHealthBar();
-
-private:
-    void setAgent(bool on);
-    void bleed(engine::Vec2 at);
+    engine::ComponentRef<engine::AudioSource>& chaseSound() { return sound; }
 };

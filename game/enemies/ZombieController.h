@@ -10,7 +10,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "game/state/ports/Damageable.h"
+#include "game/enemies/Chase.h"
 
 // An ordinary zombie. It lies dormant until the player comes closer than `activeRange`
 // while KEY::isAllEnemyActive holds, then chases with its NavAgent and groans; it plays
@@ -20,7 +20,7 @@
 //
 // The object needs a Rigidbody, a NavAgent (its target the player) and the chase sound;
 // child 0 draws its sprite, which is tinted by the starting health.
-class ZombieController final : public engine::Component, public Damageable {
+class ZombieController final : public Chase<ZombieController> {
 public:
     int health = 3;                 // remaining; the value before the first frame picks the tint
     engine::Vec2 lastPosition;      // the position at the end of the previous physics step
@@ -35,23 +35,13 @@ public:
     float activeRange = 10.0f;      // world units: wakes when the player is closer
     std::vector<engine::TemplatePtr> items;  // drop table; one entry may drop at death
 
-    // Each bullet pushes with its velocity times this, as a force for one physics step.
-    static constexpr float kBulletPush = 100000.0f;
-    // Velocity and spin kept per rendered frame.
-    static constexpr float kDamping = 0.5f;
+    static constexpr int kExperience = 1;
 
     void onStart() override;
-    void onFrame() override;
-    void onPhysicsStep() override;
-    void onTriggerBegin(engine::Collider& other) override;
     void onContactStay(engine::Contact& contact) override;
     void onContactEnd(engine::Contact& contact) override;
 
     // Takes `damage` off `health`; the first time it reaches 0 the zombie dies.
     void hurt(int damage) override;
-
-private:
-    void setAgent(bool on);
-    // A splat at `at`, turned by a random angle.
-    void bleed(engine::Vec2 at);
+    engine::ComponentRef<engine::AudioSource>& chaseSound() { return audio; }
 };
