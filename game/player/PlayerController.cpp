@@ -206,6 +206,8 @@ void PlayerController::hurt(int damage) {
     if (KEY::hp <= 0) die();
 }
 
+void PlayerController::blasted(int /*damage*/) { hurt(1); }
+
 engine::Sequence PlayerController::flash() {
     if (auto* a = hurtAudio.get()) a->play();
     isHurt = true;

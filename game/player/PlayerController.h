@@ -65,6 +65,8 @@ public:
     // the survivor flashes. Ignored while flashing, once the mission is complete, and once
     // dead (a blast landing on the body must not count a second death).
     void hurt(int damage) override;
+    // A blast takes 1, whatever its own damage.
+    void blasted(int damage) override;
     // The hit flash: ten red blinks over 2.0 s, immune meanwhile.
     engine::Sequence flash();
     // The freeze pickup: enemies stopped for 5 s. Its end lets them go only if no quest or

@@ -8,7 +8,17 @@
 #include "engine/render/Camera.h"
 #include "game/state/ports/CameraShake.h"
 #include "game/state/ports/Damageable.h"
-#include "game/world/FuelCanScript.h"
+
+namespace {
+
+// What a blast reaches, by tag; how each takes it is its own (Damageable::blasted).
+bool isTarget(const engine::GameObject& o) {
+    for (const char* tag : {"Player", "enemy", "box", "explosive"})
+        if (o.compareTag(tag)) return true;
+    return false;
+}
+
+}  // namespace
 
 void Blast::hit(engine::Scene& scene, engine::Vec2 centre, float radius, int damage) {
     auto* physics = scene.engine().find<engine::Physics>();
@@ -24,16 +34,9 @@ void Blast::hit(engine::Scene& scene, engine::Vec2 centre, float radius, int dam
         engine::Collider* c = ref.get();
         if (!c) continue;
         engine::GameObject& o = c->gameObject();
-        if (o.compareTag("Player")) {
-            if (auto* d = o.getComponent<Damageable>()) d->hurt(1);
-        } else if (o.compareTag("enemy")) {
-            scene.engine().log().write("Explosive zombie");
-            if (auto* d = o.getComponent<Damageable>()) d->hurt(damage);
-        } else if (o.compareTag("box")) {
-            if (auto* d = o.getComponent<Damageable>()) d->hurt(damage);
-        } else if (o.compareTag("explosive")) {
-            if (auto* can = o.getComponent<FuelCanScript>()) can->explosive();
-        }
+        if (!isTarget(o)) continue;
+        if (o.compareTag("enemy")) scene.engine().log().write("Explosive zombie");
+        if (auto* d = o.getComponent<Damageable>()) d->blasted(damage);
     }
 }
 

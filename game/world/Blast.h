@@ -5,13 +5,11 @@
 
 // What one explosion does to everything it reaches. Every solid collider overlapping the
 // circle (default layer filter, so nothing on the pass-through layer 2; trigger colliders are
-// not seen) counts on its own, in the order the query gives, by its object's tag:
-//   "Player"     hurt(1)
-//   "enemy"      logs "Explosive zombie", then hurt(damage); the boss (name "Boss") the same
-//   "box"        hurt(damage)
-//   "explosive"  the fuel can's delayed damage (it explodes 0.3 s later if that is enough)
-// An object with one of these tags but without the component that answers it is skipped.
-// All of it happens within this call.
+// not seen) counts on its own, in the order the query gives, if its object's tag is one of
+// "Player", "enemy" (zombies and the boss; logs "Explosive zombie"), "box" or "explosive":
+// its Damageable is blasted with `damage`, which the survivor takes as 1 and a fuel can as
+// its delayed damage (it explodes 0.3 s later if that is enough). An object with one of
+// these tags but no Damageable is skipped. All of it happens within this call.
 class Blast {
 public:
     Blast() = delete;

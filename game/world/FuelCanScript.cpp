@@ -36,6 +36,8 @@ void FuelCanScript::hurt(int _damage) {
     startSequence(Blink::out(self, kBurntLie));
 }
 
+void FuelCanScript::blasted(int /*damage*/) { explosive(); }
+
 void FuelCanScript::explosive() { startSequence(_damage()); }
 
 void FuelCanScript::damage() { Blast::hit(scene(), gameObject().position(), rangeExplosive, explosiveDamage); }

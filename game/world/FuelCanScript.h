@@ -31,6 +31,8 @@ public:
     void onTriggerBegin(engine::Collider& other) override;
 
     void hurt(int _damage) override;
+    // Another blast, whatever its damage, sets the can off later: explosive().
+    void blasted(int damage) override;
     // Sets the can off as another blast does: kChainDamage after kChainDelay.
     void explosive();
     // The blast around the can.
