@@ -1,13 +1,10 @@
 #include "game/hud/DeadDialog.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Joystick.h"
 #include "game/player/PlayerController.h"
-#include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 
 namespace {
@@ -19,10 +16,6 @@ void setText(engine::GameObject* o, const char* text) {
 
 void setActive(engine::GameObject& dialog, int child, bool on) {
     if (engine::GameObject* c = dialog.child(static_cast<size_t>(child))) c->setActive(on);
-}
-
-void setSoundPause(engine::Engine& engine, bool on) {
-    if (auto* audio = engine.find<engine::Audio>()) audio->setPaused(on);
 }
 
 }  // namespace
@@ -64,25 +57,18 @@ void DeadDialog::showGameOver() {
 
 void DeadDialog::open() {
     lookUp();
-    setSoundPause(engine(), true);
-    KEY::isAllEnemyActive = false;
+    ModalDialogs::hold(gameObject(), {.soundPause = true});
     gameObject().setActive(true);
-    ModalDialogs::opened(gameObject());
     if (auto* f = fade.get()) f->setTrigger("ShowMenu");
-    if (engine::GameObject* c = controller.get()) c->setActive(false);
 }
 
 void DeadDialog::hide() {
     gameObject().setActive(false);
     ModalDialogs::closed(gameObject());
     if (auto* f = fade.get()) f->setTrigger("HideMenu");
-    // A quest dialog still open under this one keeps the controls until its own OK.
-    if (ModalDialogs::anyOpen()) return;
-    if (engine::GameObject* c = controller.get()) {
-        c->setActive(true);
-        if (engine::GameObject* stick = c->child(0))
-            if (auto* j = stick->getComponent<engine::ui::Joystick>()) j->reset();
-    }
+    // The controls and the pause button come back, unless a quest dialog still open under
+    // this one keeps them until its own OK; the sound and the enemies wait for the reborn.
+    ModalDialogs::giveControlsBackIfNoneOpen(scene());
 }
 
 void DeadDialog::viewVideo() {
@@ -102,10 +88,7 @@ void DeadDialog::exitToMissions() { leave(kMissionSelectionScene); }
 void DeadDialog::leave(int sceneIndex) {
     // Dying just after pressing pause would otherwise carry time scale 0 into the next scene,
     // where every transition waits forever.
-    ModalDialogs::leaveAtFullSpeed(engine());
+    ModalDialogs::closeToLeave(gameObject(), engine());
     gameObject().setActive(false);
-    ModalDialogs::closed(gameObject());
-    setSoundPause(engine(), false);
-    KEY::isAllEnemyActive = true;
     engine().scenes().load(sceneIndex);
 }

@@ -1,6 +1,5 @@
 #include "game/hud/PauseDialogScript.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/audio/SettingToggles.h"
@@ -34,7 +33,7 @@ void PauseDialogScript::click() {
 void PauseDialogScript::showDialog() {
     engine::GameObject* dialog = pauseDialog.get();
     if (dialog && dialog->activeInHierarchy()) return;
-    if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(true);
+    ModalDialogs::setSoundPause(engine(), true);
     ModalDialogs::pauseOpened(gameObject());
     if (animator) animator->setTrigger("ShowMenu");
     setActive(pauseDialog, true);
@@ -66,8 +65,7 @@ void PauseDialogScript::hideDialog() {
 void PauseDialogScript::resume() {
     ModalDialogs::pauseClosed();
     // A quest or death dialog that opened in the tenths before the stop keeps its hold.
-    if (!ModalDialogs::anyOpen())
-        if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
+    if (!ModalDialogs::dialogHoldsSound()) ModalDialogs::setSoundPause(engine(), false);
     click();
     hideDialog();
     stopSequence(pendingStop_);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "game/state/KEY.h"
+#include "game/state/ModalDialogs.h"
 #include "game/state/SceneIndex.h"
 
 namespace {
@@ -25,19 +25,17 @@ void MissionCompleteDialog::onStart() {
 
 void MissionCompleteDialog::show() {
     if (gameObject().activeInHierarchy()) return;
-    KEY::isAllEnemyActive = false;
     if (fade) fade->setTrigger("ShowMenu");
     setLabel(gameObject(), 1, KEY::enemyKilledInCurrentMission);
     setLabel(gameObject(), 2, KEY::coinEarnInCurrentMisson);
+    // The sound plays on: this one holds the enemies and the controls only.
+    ModalDialogs::hold(gameObject(), {.soundPause = false});
     gameObject().setActive(true);
-    if (engine::GameObject* controls = scene().findWithTag("GameController")) controls->setActive(false);
     if (audio) audio->play();
 }
 
 void MissionCompleteDialog::OK() {
-    if (auto* pause = engine().find<engine::Audio>()) pause->setPaused(false);
-    KEY::isAllEnemyActive = true;
     // A pause dialog may have stopped the time; mission selection must run.
-    engine().time().setTimeScale(1.0f);
+    ModalDialogs::closeToLeave(gameObject(), engine());
     engine().scenes().load(SceneIndex::MissionSelection);
 }

@@ -80,6 +80,9 @@ void PlayerController::onPhysicsStep() {
         h = input->axis(InputBindings::kHorizontal);
         v = input->axis(InputBindings::kVertical);
     }
+    // Under a modal dialog the mission waits: the keys and the stick move no one, as the
+    // hidden joystick does not.
+    if (ModalDialogs::anyOpen()) h = v = 0.0f;
     const float step = engine().time().physicsStep();
     const float speed = static_cast<float>(KEY::speed);
     rig2d->moveTo(rig2d->position() + engine::Vec2{h, v} * speed * step);
@@ -260,8 +263,7 @@ void PlayerController::gameOver() {
 void PlayerController::reborn() {
     // The sound stays held while another dialog (a quest under the death dialog, the pause
     // dialog) is open.
-    if (!ModalDialogs::soundHeld())
-        if (auto* audio = engine().find<engine::Audio>()) audio->setPaused(false);
+    if (!ModalDialogs::soundHeld()) ModalDialogs::setSoundPause(engine(), false);
     if (auto* s = rebornSound.get()) s->play();
     KEY::hp = KEY::max_hp;
     startSequence(_reborn());

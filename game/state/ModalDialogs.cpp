@@ -9,35 +9,64 @@
 #include "engine/ui/Joystick.h"
 #include "game/state/KEY.h"
 
-std::vector<engine::ObjectRef>& ModalDialogs::open() {
-    static std::vector<engine::ObjectRef> dialogs;
+std::vector<ModalDialogs::Open>& ModalDialogs::open() {
+    static std::vector<Open> dialogs;
     // A dialog that died with its scene closes nothing and holds nothing.
-    std::erase_if(dialogs, [](const engine::ObjectRef& r) { return !r; });
+    std::erase_if(dialogs, [](const Open& o) { return !o.dialog; });
     return dialogs;
 }
 
-void ModalDialogs::opened(engine::GameObject& dialog) {
+void ModalDialogs::setSoundPause(engine::Engine& engine, bool paused) {
+    if (auto* audio = engine.find<engine::Audio>()) audio->setPaused(paused);
+}
+
+void ModalDialogs::hold(engine::GameObject& dialog, const Holds& holds) {
+    engine::Scene& scene = dialog.scene();
+    if (holds.soundPause) setSoundPause(scene.engine(), true);
+    KEY::isAllEnemyActive = false;
+    // The controls may already be hidden by another dialog: look among every object.
+    for (auto& object : scene.objects()) {
+        if (object->tag() != "GameController") continue;
+        if (engine::GameObject* stick = object->child(0))
+            if (auto* j = stick->getComponent<engine::ui::Joystick>()) j->reset();
+        object->setActive(false);
+        break;
+    }
+    if (holds.pauseButton && holds.pauseButton->activeSelf()) {
+        holds.pauseButton->setActive(false);
+        hiddenPauseButton() = engine::ObjectRef(*holds.pauseButton);
+    }
+    opened(dialog, holds.soundPause);
+}
+
+void ModalDialogs::opened(engine::GameObject& dialog, bool holdsSound) {
     auto& dialogs = open();
-    if (std::find(dialogs.begin(), dialogs.end(), engine::ObjectRef(dialog)) == dialogs.end())
-        dialogs.emplace_back(dialog);
+    for (const Open& o : dialogs)
+        if (o.dialog.get() == &dialog) return;
+    dialogs.push_back({engine::ObjectRef(dialog), holdsSound});
 }
 
 void ModalDialogs::closed(engine::GameObject& dialog) {
-    auto& dialogs = open();
-    std::erase(dialogs, engine::ObjectRef(dialog));
+    std::erase_if(open(), [&dialog](const Open& o) { return o.dialog.get() == &dialog; });
 }
 
 bool ModalDialogs::anyOpen() { return !open().empty(); }
 
 bool ModalDialogs::anyOpenBesides(const engine::GameObject& dialog) {
-    for (const auto& r : open())
-        if (r.get() != &dialog) return true;
+    for (const Open& o : open())
+        if (o.dialog.get() != &dialog) return true;
     return false;
 }
 
-bool ModalDialogs::restoreIfNoneOpen(engine::Scene& scene) {
+bool ModalDialogs::soundHeldBesides(const engine::GameObject* dialog) {
+    if (pauseOpen()) return true;
+    for (const Open& o : open())
+        if (o.holdsSound && o.dialog.get() != dialog) return true;
+    return false;
+}
+
+bool ModalDialogs::giveControlsBackIfNoneOpen(engine::Scene& scene) {
     if (anyOpen()) return false;
-    KEY::isAllEnemyActive = true;
     // The controls are inactive while hidden, so look among every object, not only active ones.
     for (auto& object : scene.objects()) {
         if (object->tag() != "GameController") continue;
@@ -48,14 +77,33 @@ bool ModalDialogs::restoreIfNoneOpen(engine::Scene& scene) {
         }
         break;
     }
-    if (!pauseOpen())
-        if (auto* audio = scene.engine().find<engine::Audio>()) audio->setPaused(false);
+    if (engine::GameObject* button = hiddenPauseButton().get()) button->setActive(true);
+    hiddenPauseButton().reset();
     return true;
+}
+
+bool ModalDialogs::restoreIfNoneOpen(engine::Scene& scene) {
+    if (!giveControlsBackIfNoneOpen(scene)) return false;
+    KEY::isAllEnemyActive = true;
+    if (!pauseOpen()) setSoundPause(scene.engine(), false);
+    return true;
+}
+
+void ModalDialogs::closeToLeave(engine::GameObject& dialog, engine::Engine& engine) {
+    closed(dialog);
+    leaveAtFullSpeed(engine);
+    setSoundPause(engine, false);
+    KEY::isAllEnemyActive = true;
 }
 
 engine::ObjectRef& ModalDialogs::pause() {
     static engine::ObjectRef owner;
     return owner;
+}
+
+engine::ObjectRef& ModalDialogs::hiddenPauseButton() {
+    static engine::ObjectRef button;
+    return button;
 }
 
 void ModalDialogs::pauseOpened(engine::GameObject& owner) { pause() = engine::ObjectRef(owner); }
@@ -83,4 +131,5 @@ void ModalDialogs::withdrawTimeScaleDrops() { ++dropGeneration(); }
 void ModalDialogs::resetForTests() {
     open().clear();
     pauseClosed();
+    hiddenPauseButton().reset();
 }

@@ -6,6 +6,7 @@
 #include "game/content/ContentTable.h"
 #include "game/missions/MissionComplete.h"
 #include "game/missions/MissionCompleteDialog.h"
+#include "game/state/ModalDialogs.h"
 
 namespace menutest {
 namespace {
@@ -100,6 +101,8 @@ TEST_F(MissionCompleteDialogTest, ShowFreezesTheMissionOnceAndOKLeavesAtFullSpee
     EXPECT_FALSE(KEY::isAllEnemyActive);
     EXPECT_FALSE(object("Controls")->activeSelf());
     EXPECT_TRUE(fadeAnimator->isTriggerSet("ShowMenu"));
+    EXPECT_TRUE(ModalDialogs::anyOpen()) << "a modal dialog like the others: no key walks the survivor";
+    EXPECT_FALSE(audio().paused()) << "this one leaves the sound playing";
     EXPECT_EQ(textOf("KillsHolder"), "5");
     EXPECT_EQ(textOf("CoinsHolder"), "9");
     // A second show while open changes nothing.
@@ -115,6 +118,7 @@ TEST_F(MissionCompleteDialogTest, ShowFreezesTheMissionOnceAndOKLeavesAtFullSpee
     EXPECT_TRUE(KEY::isAllEnemyActive);
     EXPECT_FALSE(audio().paused());
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_FALSE(ModalDialogs::anyOpen());
 }
 
 }  // namespace

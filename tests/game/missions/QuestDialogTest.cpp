@@ -1,7 +1,13 @@
 // The quest dialog: what it holds while open, and how OK hands the mission back.
 #include "MissionFixture.h"
 
+#include <SDL2/SDL.h>
+
+#include <functional>
+
 #include "engine/input/Input.h"
+#include "game/hud/DeadDialog.h"
+#include "game/player/PlayerController.h"
 
 using namespace missiontest;
 
@@ -13,6 +19,18 @@ protected:
         MissionFixture::SetUp();
         build({});
         dialog = scaffold.questDialog;
+    }
+    void pressEscape() {
+        services.input()->keyDown(SDLK_ESCAPE);
+        frame();
+        services.input()->keyUp(SDLK_ESCAPE);
+        frame();
+    }
+    bool pauseDialogOpen() {
+        GameObject* p = nullptr;
+        for (auto& o : engine.scene().objects())
+            if (o->name() == "PauseDialog") p = o.get();
+        return p && p->activeSelf();
     }
     QuestDialog* dialog = nullptr;
 };
@@ -75,21 +93,98 @@ TEST_F(QuestDialogTest, TwoOksCloseOnceAndAShowInBetweenCancelsTheCloseStillPend
     EXPECT_FALSE(KEY::isAllEnemyActive);
 }
 
-TEST_F(QuestDialogTest, ThePauseButtonHidesWhileOpenWhenTheSceneHasOne) {
-    // Built again with a pause button in the scene before the dialog loads.
+TEST_F(QuestDialogTest, TheHudsPauseButtonHidesWhileOpenAndEscapePausesAgainAfterOk) {
+    GameObject* pause = engine.scene().find("btnPause");
+    ASSERT_TRUE(pause) << "the mission HUD's own pause button";
+    dialog->show("paused?");
+    EXPECT_FALSE(pause->activeSelf());
+    pressEscape();
+    EXPECT_FALSE(pauseDialogOpen()) << "no pausing under the dialog";
+    pressOK();
+    EXPECT_TRUE(pause->activeSelf());
+    pressEscape();
+    EXPECT_TRUE(pauseDialogOpen());
+}
+
+TEST_F(QuestDialogTest, APauseButtonHiddenWhenTheDialogLoadsIsNeverTouched) {
     engine.scenes().add(4, [this](Scene& s) {
-        s.createObject("btnPause");
         scaffold = MissionScaffold::build(s);
+        s.find("btnPause")->setActive(false);
     });
     engine.loadSceneNow(4);
     frame();
-    GameObject* pause = engine.scene().find("btnPause");
+    GameObject* pause = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "btnPause") pause = o.get();
     ASSERT_TRUE(pause);
-    scaffold.questDialog->show("paused?");
+    scaffold.questDialog->show("no pause here");
+    pressOK();
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_TRUE(KEY::isAllEnemyActive);
     EXPECT_FALSE(pause->activeSelf());
-    scaffold.questDialog->OK();
-    seconds(1.1);
-    EXPECT_TRUE(pause->activeSelf());
+}
+
+// The real death dialog with the real quest dialog, in either order: whichever closes last
+// gives back the controls, the pause button and Escape.
+TEST_F(QuestDialogTest, ADeathAndAQuestDialogTogetherGiveEverythingBackWhenBothAreClosed) {
+    for (bool deathFirst : {false, true}) {
+        SCOPED_TRACE(deathFirst ? "a quest dialog over the death dialog" : "a death under the quest dialog");
+        TearDown();
+        SetUp();
+        auto* survivor = player().getComponent<PlayerController>();
+        auto* death = survivor->deadDialog->getComponent<DeadDialog>();
+        GameObject* pause = engine.scene().find("btnPause");
+        ASSERT_TRUE(pause);
+        auto die = [&] {
+            survivor->isHurt = false;
+            survivor->hurt(KEY::hp);
+            frame();
+        };
+        if (deathFirst) die();
+        dialog->show("seventy kills");
+        if (!deathFirst) die();
+        ASSERT_TRUE(death->gameObject().activeSelf());
+        pressOK();
+        EXPECT_TRUE(soundPaused()) << "the death dialog still holds the sound";
+        EXPECT_FALSE(controls()->activeSelf());
+        death->viewVideo();
+        frame();
+        EXPECT_TRUE(controls()->activeSelf());
+        EXPECT_TRUE(pause->activeSelf()) << "the pause button is back with the controls";
+        EXPECT_FALSE(soundPaused());
+        seconds(3.2);
+        EXPECT_TRUE(KEY::isAllEnemyActive) << "the reborn let the enemies go";
+        pressEscape();
+        EXPECT_TRUE(pauseDialogOpen()) << "Escape pauses again";
+    }
+}
+
+// The joystick is hidden under the dialog; the keys and the gamepad's stick must not walk
+// the survivor either (to the key, the flashlight or the way out while the mission waits).
+TEST_F(QuestDialogTest, NeitherKeysNorStickMoveTheSurvivorWhileItIsOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(Input&, bool)> push;
+    };
+    const Case cases[] = {
+        {"keys", [](Input& in, bool on) { on ? in.keyDown(SDLK_d) : in.keyUp(SDLK_d); }},
+        {"stick", [](Input& in, bool on) { in.gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, on ? 1.0f : 0.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Input& input = *services.input();
+        dialog->show("wait");
+        const Vec2 before = player().position();
+        c.push(input, true);
+        seconds(1);
+        EXPECT_NEAR(Vec2::distance(player().position(), before), 0.0f, 0.01f);
+        pressOK();
+        seconds(0.5);
+        EXPECT_GT(player().position().x, before.x + 1.0f) << "free to walk once the dialog is gone";
+        c.push(input, false);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ public:
             death = &s.createObject("DeadDialog");
             controls = &s.createObject("Controls");
             controls->setTag("GameController");
+            pauseButton = &s.createObject("btnPause");
         });
         engine.loadSceneNow(3);
         engine.frame(1.0 / 60.0);
@@ -32,15 +33,12 @@ public:
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
     }
-    // What a dialog does on opening.
-    void hold(GameObject& dialog) {
-        ModalDialogs::opened(dialog);
-        KEY::isAllEnemyActive = false;
-        controls->setActive(false);
-        services.audio()->setPaused(true);
+    void hold(GameObject& dialog, bool sound = true) {
+        ModalDialogs::hold(dialog, {.soundPause = sound, .pauseButton = pauseButton});
     }
     bool restored() {
-        return KEY::isAllEnemyActive && controls->activeSelf() && !services.audio()->paused();
+        return KEY::isAllEnemyActive && controls->activeSelf() && pauseButton->activeSelf() &&
+               !services.audio()->paused();
     }
 
     Engine engine;
@@ -48,6 +46,7 @@ public:
     GameObject* quest = nullptr;
     GameObject* death = nullptr;
     GameObject* controls = nullptr;
+    GameObject* pauseButton = nullptr;
 };
 
 TEST_F(ModalDialogsTest, OnlyTheLastDialogToCloseRestores) {
@@ -63,6 +62,37 @@ TEST_F(ModalDialogsTest, OnlyTheLastDialogToCloseRestores) {
     ModalDialogs::closed(*quest);
     EXPECT_TRUE(ModalDialogs::restoreIfNoneOpen(engine.scene()));
     EXPECT_TRUE(restored());
+}
+
+TEST_F(ModalDialogsTest, OpeningHoldsTheMissionAndOnlyDialogsThatPauseTheSoundHoldIt) {
+    GameObject& complete = engine.scene().createObject("MissionCompleteDialog");
+    hold(complete, false);
+    EXPECT_FALSE(KEY::isAllEnemyActive);
+    EXPECT_FALSE(controls->activeSelf());
+    EXPECT_FALSE(pauseButton->activeSelf());
+    EXPECT_FALSE(services.audio()->paused());
+    EXPECT_FALSE(ModalDialogs::soundHeld());
+    hold(*quest);
+    EXPECT_TRUE(services.audio()->paused());
+    EXPECT_TRUE(ModalDialogs::soundHeldBesides(&complete));
+    EXPECT_FALSE(ModalDialogs::soundHeldBesides(quest)) << "the quest dialog asking about the others";
+    ModalDialogs::pauseOpened(*death);
+    EXPECT_TRUE(ModalDialogs::soundHeldBesides(quest)) << "the pause dialog holds it too";
+}
+
+// The death dialog's close gives back what the player touches; the reborn the rest.
+TEST_F(ModalDialogsTest, TheLastCloseGivesBackControlsAndThePauseButtonHiddenByAnother) {
+    hold(*quest);
+    hold(*death, true);
+    ModalDialogs::closed(*quest);
+    EXPECT_FALSE(ModalDialogs::giveControlsBackIfNoneOpen(engine.scene()));
+    EXPECT_FALSE(pauseButton->activeSelf());
+    ModalDialogs::closed(*death);
+    EXPECT_TRUE(ModalDialogs::giveControlsBackIfNoneOpen(engine.scene()));
+    EXPECT_TRUE(controls->activeSelf());
+    EXPECT_TRUE(pauseButton->activeSelf()) << "hidden by the quest dialog, shown by the death dialog's close";
+    EXPECT_FALSE(KEY::isAllEnemyActive);
+    EXPECT_TRUE(services.audio()->paused());
 }
 
 TEST_F(ModalDialogsTest, ADialogGoneWithItsSceneHoldsNothing) {
