@@ -166,6 +166,8 @@ void PlayerController::pickUp(engine::GameObject& item) {
     if (auto* script = item.getComponent<ItemScript>()) {
         if (!script->eat()) return;
     } else {
+        // Already taken by another of the survivor's colliders in this step.
+        if (item.destroyPending()) return;
         scene().destroy(item);
     }
     const std::string t = tag;
@@ -258,6 +260,8 @@ void PlayerController::gameOver() {
     if (engine::GameObject* d = deadDialog.get())
         if (auto* dialog = d->getComponent<DeathOffer>()) dialog->showGameOver();
     if (spriteRenderer) spriteRenderer->setSprite(nullptr);
+    // A shot's clip still running would set its next frame, the standing sprite, again.
+    if (animator) animator->setEnabled(false);
 }
 
 void PlayerController::reborn() {

@@ -191,6 +191,17 @@ TEST_F(DamageTest, APickupWithoutItemScriptVanishesAndStillGives) {
     EXPECT_EQ(KEY::totalBomb, 1);
 }
 
+TEST_F(DamageTest, APickupWithoutItemScriptTouchedByTwoCollidersInOneStepIsTakenOnce) {
+    build([this](Scene& s) {
+        // A second collider on the survivor, both over the pickup.
+        playerObject->addComponent<Collider>().setCircle(0.2f);
+        pickup(s, "bomb_item", false);
+    });
+    frame(3);
+    EXPECT_EQ(KEY::totalBomb, 1);
+    EXPECT_EQ(engine.prefs().getInt(KEY::BOMB, 0), 1);
+}
+
 TEST_F(DamageTest, TheHealthPickupIsWastedOnADeadSurvivor) {
     build();
     die();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/player/Gun.h"
 #include "game/player/SurvivorFixture.h"
 
 namespace {
@@ -66,6 +67,26 @@ TEST_F(DeathTest, TwoRebornOffersThenGameOverAndEveryDeathCounts) {
     EXPECT_FALSE(overSound->isHeld());
     seconds(1);
     EXPECT_EQ(playerObject->getComponent<SpriteRenderer>()->sprite(), nullptr) << "the survivor vanishes";
+}
+
+// The shot's clip shows the standing sprite on its second frame; it must not bring the
+// survivor back after the game over cleared him.
+TEST_F(DeathTest, TheThirdDeathRightAfterAShotStillLeavesNoSurvivorInSight) {
+    for (int after : {0, 3, 6}) {
+        SCOPED_TRACE(after);
+        TearDown();
+        SetUp();
+        build();
+        player->deadCount = 2;
+        playerObject->child(0)->getComponent<Gun>()->FireBullet();
+        frame(after);
+        die();
+        ASSERT_TRUE(dialogOpen());
+        for (int i = 0; i < 60; ++i) {
+            frame();
+            ASSERT_EQ(playerObject->getComponent<SpriteRenderer>()->sprite(), nullptr) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(DeathTest, TheDialogHoldsTheMissionButSoundsMarkedToIgnoreThePausePlayOn) {
