@@ -1,5 +1,6 @@
 #include "engine/tiled/TiledObjectBuilder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -20,6 +21,25 @@ std::vector<std::string> TiledClassRegistry::names() const {
     std::vector<std::string> out;
     for (auto& [n, c] : classes_) out.push_back(n);
     return out;
+}
+
+void TiledClassRegistry::addSharedProperty(TiledPropertyRule rule, std::function<void(TiledObjectBuild&)> check) {
+    [[maybe_unused]] const bool twice = std::any_of(shared_.begin(), shared_.end(), [&](const Shared& s) { return s.rule.name == rule.name; });
+    assert(!twice && "a shared property added twice");
+    shared_.push_back({std::move(rule), std::move(check)});
+}
+
+const TiledPropertyRule* TiledClassRegistry::rule(const TiledClass& c, const std::string& name) const {
+    for (const auto& r : c.properties)
+        if (r.name == name) return &r;
+    for (const auto& s : shared_)
+        if (s.rule.name == name) return &s.rule;
+    return nullptr;
+}
+
+void TiledClassRegistry::checkShared(TiledObjectBuild& b) const {
+    for (const auto& s : shared_)
+        if (s.check && b.has(s.rule.name)) s.check(b);
 }
 
 std::string tiledObjectPlace(const TiledMap& map, const TiledObject& o) {
@@ -116,9 +136,7 @@ bool checkTiledObjects(const TiledMap& map, const TiledClassRegistry& registry, 
                 continue;
             }
             for (const TiledProperty& p : o.properties.items) {
-                const TiledPropertyRule* rule = nullptr;
-                for (const auto& s : cls->properties)
-                    if (s.name == p.name) rule = &s;
+                const TiledPropertyRule* rule = registry.rule(*cls, p.name);
                 if (!rule) {
                     b.error("has the property \"" + p.name + "\", which a " + o.type + " does not take");
                     continue;
@@ -148,6 +166,7 @@ bool checkTiledObjects(const TiledMap& map, const TiledClassRegistry& registry, 
             for (const auto& s : cls->properties)
                 if (s.required && !o.properties.find(s.name)) b.error("needs the property \"" + s.name + "\"");
             if (cls->check) cls->check(b);
+            registry.checkShared(b);
         }
     }
     return errors.size() == before;

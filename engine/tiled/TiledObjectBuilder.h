@@ -48,8 +48,21 @@ public:
     const TiledClass* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
+    // A property every class takes beside its own (a marker a game reads from any object),
+    // checked by its rule and, on each object carrying it, by `check`. Added once.
+    void addSharedProperty(TiledPropertyRule rule, std::function<void(TiledObjectBuild&)> check = {});
+    // The rule of `name` for class `c`: its own, else a shared one; nullptr when it takes none.
+    const TiledPropertyRule* rule(const TiledClass& c, const std::string& name) const;
+    // Runs the checks of the shared properties the object carries.
+    void checkShared(TiledObjectBuild& build) const;
+
 private:
+    struct Shared {
+        TiledPropertyRule rule;
+        std::function<void(TiledObjectBuild&)> check;
+    };
     std::map<std::string, TiledClass> classes_;
+    std::vector<Shared> shared_;
 };
 
 // What a class's `make` is told about the map object it builds, and how it asks for links.

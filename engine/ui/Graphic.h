@@ -56,6 +56,9 @@ public:
     Shape shape = Shape::Rectangle;  // for a plain colour: a disc fills the rectangle's inner circle
     // Keep the sprite's proportions, centred in the rectangle.
     bool preserveAspect = false;
+    // Degrees counter-clockwise on screen that the sprite turns about the rectangle's centre
+    // (drawing only: hit tests keep the rectangle).
+    float rotation = 0.0f;
 
     void draw(Renderer& renderer, const DrawContext& context) override;
 };

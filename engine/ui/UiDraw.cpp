@@ -38,7 +38,13 @@ void Image::draw(Renderer& renderer, const DrawContext& ctx) {
         }
         DrawOptions o;
         o.tint = c;
-        renderer.drawTexture(*sprite->texture, src, r.min(), r.size(), o);
+        if (rotation != 0.0f) {
+            o.rotation = rotation;
+            o.pivot = {0.5f, 0.5f};
+            renderer.drawTexture(*sprite->texture, src, r.center(), r.size(), o);
+        } else {
+            renderer.drawTexture(*sprite->texture, src, r.min(), r.size(), o);
+        }
     } else if (shape == Shape::Disc) {
         renderer.fillCircle(r.center(), std::min(r.w, r.h) * 0.5f, c);
     } else {

@@ -161,6 +161,14 @@ engine::Bitmap icon(const std::string& kind) {
                 c.fill(arc(32, 32, 20.0f + k * 6, 1.6f, side < 0 ? 150 : -30, side < 0 ? 210 : 30), white);
     } else if (kind == "back") {
         c.fill(polygon({8, 32, 30, 12, 30, 24, 56, 24, 56, 40, 30, 40, 30, 52}), white);
+    } else if (kind == "goal") {  // points right (+x): the objective arrow turns it
+        c.fill(polygon({6, 14, 60, 32, 6, 50, 18, 32}), hex(0xFFD34D));
+        c.fill(polygon({14, 22, 46, 32, 18, 32}), Ink{1, 1, 1, 0.55f});
+    } else if (kind == "map") {  // a folded map, for the minimap's button
+        c.fill(polygon({6, 14, 22, 8, 42, 14, 58, 8, 58, 50, 42, 56, 22, 50, 6, 56}), white);
+        c.fill(box(22, 32, 1.2f, 20), hex(0x8A8F96));
+        c.fill(box(42, 32, 1.2f, 20), hex(0x8A8F96));
+        c.fill(circle(33, 30, 5), hex(0xE0453A));
     } else if (kind == "pistol") {
         c.fill(polygon({8, 22, 52, 22, 52, 30, 26, 30, 22, 50, 12, 50, 14, 30, 8, 30}), hex(0x3A3D42));
     } else if (kind == "shotgun") {
@@ -192,7 +200,7 @@ void addInterface(std::vector<SpriteDef>& out) {
     add("ui_slider_track", "volume slider track", [] { return sliderTrack(); });
     add("ui_slider_knob", "volume slider knob", [] { return sliderKnob(); });
     for (const char* i : {"coin", "heart", "grenade", "ammo", "star", "star_empty", "pause", "fire", "gun_change", "lock",
-                          "music", "shake", "skull", "level", "back", "pistol", "shotgun", "rifle"})
+                          "music", "shake", "skull", "level", "back", "pistol", "shotgun", "rifle", "goal", "map"})
         add(std::string("icon_") + i, std::string("interface icon: ") + i, [i = std::string(i)] { return icon(i); });
 }
 

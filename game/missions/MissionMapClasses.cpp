@@ -121,6 +121,9 @@ void MissionMapClasses::add(engine::TiledClassRegistry& r) {
                }
                return &o;
            }});
+    // A place on the map that only a goal points to (a part of the town to fight in): nothing
+    // is drawn or touched there.
+    r.add({"zone", {}, [](TiledObjectBuild& b) -> GameObject* { return &place(b, "Zone"); }});
     r.add({"safe_zone", {}, [](TiledObjectBuild& b) -> GameObject* {
                GameObject& o = place(b, "SafeZone");
                spriteChild(o, "safe_zone", sizeOr(b, {3, 3}), kOrderItems - 1);

@@ -6,7 +6,7 @@ class TiledClassRegistry;
 
 // The map classes of the missions: "mission_controller" (`quest`, `safeZone`), "safe_zone",
 // "finish_zone" (`killZombies`), "key", "gate", "flashlight", "wall_search_light", "darkness"
-// (a rectangle drawn dark but round the survivor). They link
+// (a rectangle drawn dark but round the survivor), "zone" (a place only a goal points to). They link
 // to the scaffold's objects by name: "questDialog", "txtQuest", and the fade overlay (tag
 // "fade_animation"), so the scaffold is built before the map's objects.
 class MissionMapClasses {

@@ -1,6 +1,7 @@
 #include "game/scenes/LevelLoader.h"
 
 #include <filesystem>
+#include <map>
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "game/content/ContentTable.h"
 #include "game/hud/HudLayout.h"
 #include "game/enemies/EnemyMapClasses.h"
+#include "game/missions/MissionGoals.h"
 #include "game/missions/MissionMapClasses.h"
 #include "game/player/CameraBounds.h"
 #include "game/scenes/Layers.h"
@@ -40,6 +42,11 @@ const engine::TiledClassRegistry& LevelLoader::registry() {
         EnemyMapClasses::add(reg);
         WorldMapClasses::add(reg);
         MissionMapClasses::add(reg);
+        // Any object may be a goal the arrow and the minimap point to.
+        reg.addSharedProperty({"goal", engine::TiledProperty::Type::String}, [](engine::TiledObjectBuild& b) {
+            std::string why;
+            if (!GoalRule::parse(b.text("goal"), why)) b.error("property \"goal\": " + why);
+        });
         return reg;
     }();
     return r;
@@ -133,6 +140,20 @@ void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vect
                              " kills, but the map places only " + std::to_string(zombies) + " zombies");
     };
     for (auto* f : finishes) tooMany(*f, "killZombies");
+    for (const auto& l : map.layers)
+        for (const auto& o : l.objects) {
+            const engine::TiledProperty* g = o.properties.find("goal");
+            std::string why;
+            const auto rule = g ? GoalRule::parse(g->text, why) : std::nullopt;
+            if (!rule || (rule->ends != GoalRule::Ends::Kills && rule->ends != GoalRule::Ends::Never)) continue;
+            if (rule->kills > zombies)
+                errors.push_back(engine::tiledObjectPlace(map, o) + ": \"goal\" waits for " + std::to_string(rule->kills) +
+                                 " kills, but the map places only " + std::to_string(zombies) + " zombies");
+            if (o.type == "finish_zone" && rule->ends == GoalRule::Ends::Never && rule->kills != target(o, "killZombies"))
+                errors.push_back(engine::tiledObjectPlace(map, o) + ": \"goal\" waits for " + std::to_string(rule->kills) +
+                                 " kills, but the zone asks for " + std::to_string(target(o, "killZombies")) +
+                                 "; the arrow would point to it too early or too late");
+        }
     for (auto* c : controllers) tooMany(*c, "quest");
     if (mission == 1) {
         if (controllers.empty()) errors.push_back(map.path + ": mission 1 needs a mission_controller");
@@ -179,6 +200,7 @@ std::vector<LevelLoader::Rect> LevelLoader::mergeSolid(int width, int height, co
 }
 
 bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
     const engine::TiledTileset& ts = map.tilesets.front();
     engine::GameObject& level = s.createObject("Level");
     engine::GameObject* effects = s.find("AudioManager");
@@ -223,7 +245,26 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             bounds->min = {0.0f, static_cast<float>(-map.height)};
             bounds->max = {static_cast<float>(map.width), 0.0f};
         }
-    if (!engine::buildTiledObjects(s, map, registry(), errors)) return false;
+    std::map<int, engine::ObjectRef> built;
+    if (!engine::buildTiledObjects(s, map, registry(), errors, &built)) return false;
+    // The goals, in their order, for the arrow and the minimap.
+    auto& goals = s.createObject("MissionGoals").addComponent<MissionGoals>();
+    for (const auto& l : map.layers)
+        for (const auto& o : l.objects) {
+            const engine::TiledProperty* g = o.properties.find("goal");
+            if (!g) continue;
+            std::string why;
+            auto rule = GoalRule::parse(g->text, why);
+            auto it = built.find(o.id);
+            if (!rule || it == built.end() || !it->second) {
+                errors.push_back(engine::tiledObjectPlace(map, o) + ": a " + o.type +
+                                 " builds nothing a goal can point to; put \"goal\" on another object");
+                continue;
+            }
+            goals.add(*rule, it->second,
+                      {static_cast<float>(o.width / map.tileWidth), static_cast<float>(o.height / map.tileHeight)});
+        }
+    if (errors.size() != before) return false;
     // A boss's health bar takes its place in the HUD's top row.
     if (engine::GameObject* hud = s.find("HUD"))
         if (auto* layout = hud->getComponent<HudLayout>())

@@ -14,6 +14,7 @@
 #include "game/player/Gun.h"
 #include "game/scenes/DialogFrame.h"
 #include "game/scenes/Layers.h"
+#include "game/scenes/MissionGuides.h"
 #include "game/scenes/MissionHud.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
@@ -77,6 +78,7 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
         kit::image(s, *hud.canvas, "QuestPanel", "ui_panel", {0.5f, 0}, {0, 20}, {520, 56}, {1, 1, 1, 0.85f});
     kit::text(s, questPanel, "txtQuest", "", 26, {0.5f, 0.5f}, {0, 0}, {500, 50});
     hud.layout->questPanel = *questPanel.getComponent<engine::ui::RectTransform>();
+    buildMissionGuides(s, hud);
     out.questDialog = &buildQuestDialog(s, *hud.dialogs);
     return out;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+struct MissionHud;
+
+// What shows the player the way in a mission: the arrow to the current goal. Built into the
+// HUD's canvas after the objective panel (the arrow keeps below it), under the dialogs.
+void buildMissionGuides(engine::Scene& scene, const MissionHud& hud);
