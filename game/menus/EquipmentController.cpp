@@ -7,6 +7,7 @@
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/state/Progress.h"
+#include "game/state/Saturating.h"
 #include "game/state/SceneIndex.h"
 
 namespace {
@@ -82,7 +83,7 @@ void EquipmentController::buyGun(int id) {
     KEY::coin -= kAmmoPackPrice;
     auto& prefs = engine().prefs();
     prefs.setInt(KEY::COIN, KEY::coin);
-    *gun->reserve += kAmmoPack;
+    *gun->reserve = saturatingAdd(*gun->reserve, kAmmoPack);
     prefs.setInt(*gun->reserveKey, *gun->reserve);
     if (cashSound) cashSound->play();
 }
@@ -121,7 +122,7 @@ void EquipmentController::buyBomb() {
         return;
     }
     KEY::coin -= kBombPrice;
-    KEY::totalBomb += 1;
+    KEY::totalBomb = saturatingAdd(KEY::totalBomb, 1);
     auto& prefs = engine().prefs();
     prefs.setInt(KEY::COIN, KEY::coin);
     prefs.setInt(KEY::BOMB, KEY::totalBomb);

@@ -17,6 +17,7 @@
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 #include "game/state/Progress.h"
+#include "game/state/Saturating.h"
 #include "game/state/ports/DeathOffer.h"
 #include "game/state/ports/Notifier.h"
 #include "game/state/ports/RebornCountDown.h"
@@ -26,10 +27,6 @@ namespace {
 
 const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-// Counts the store brought in may be anything; at the top they stay there instead of wrapping
-// round to a negative number.
-int32_t plus(int32_t value, int32_t n) { return value > INT32_MAX - n ? INT32_MAX : value + n; }
 
 // "+N coins": built by appending, since GCC 12 at -O3 warns falsely (-Wrestrict) on
 // "literal" + std::string&&.
@@ -173,8 +170,8 @@ void PlayerController::pickUp(engine::GameObject& item) {
     const std::string t = tag;
     if (t == "money") {
         const int n = engine().random().range(1, 100);
-        KEY::coin = plus(KEY::coin, n);
-        KEY::coinEarnInCurrentMisson = plus(KEY::coinEarnInCurrentMisson, n);
+        KEY::coin = saturatingAdd(KEY::coin, n);
+        KEY::coinEarnInCurrentMisson = saturatingAdd(KEY::coinEarnInCurrentMisson, n);
         engine().prefs().setInt(KEY::COIN, KEY::coin);
         Notifier::post(scene(), gained(n, " coins"));
     } else if (t == "restore_hp") {
@@ -187,14 +184,14 @@ void PlayerController::pickUp(engine::GameObject& item) {
         // Wasted on a gun without a reserve (the pistol).
         const GunSpec* gun = gunSpec(KEY::GUN);
         if (!gun || !gun->reserve) return;
-        *gun->reserve = plus(*gun->reserve, n);
+        *gun->reserve = saturatingAdd(*gun->reserve, n);
         updateAmmo();
         Notifier::post(scene(), gained(n, " bullets"));
     } else if (t == "snow") {
         startSequence(_frozen());
         Notifier::post(scene(), "Frozen zombie in 5 seconds");
     } else {
-        KEY::totalBomb = plus(KEY::totalBomb, 1);
+        KEY::totalBomb = saturatingAdd(KEY::totalBomb, 1);
         engine().prefs().setInt(KEY::BOMB, KEY::totalBomb);
         Notifier::post(scene(), "+1 grenade");
     }
@@ -245,7 +242,7 @@ void PlayerController::levelUp() {
 
 void PlayerController::die() {
     engine::PrefStore& prefs = engine().prefs();
-    prefs.setInt(KEY::TOTAL_DEAD, plus(prefs.getInt(KEY::TOTAL_DEAD, 0), 1));
+    prefs.setInt(KEY::TOTAL_DEAD, saturatingAdd(prefs.getInt(KEY::TOTAL_DEAD, 0), 1));
     deadCount += 1;
     if (auto* s = deadSound.get()) s->play();
     if (deadCount < 3) {

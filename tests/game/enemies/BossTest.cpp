@@ -117,6 +117,42 @@ TEST_F(BossTest, ZombieAndBossKillsLevelUpByTheSameThreshold) {
     }
 }
 
+// Stored counts near the 32-bit top: a kill adds to them without wrapping round, and the
+// level-up rule still applies to what it finds.
+TEST_F(BossTest, AKillAtTheTopOfTheStoredCountsStaysThere) {
+    struct Case {
+        const char* what;
+        bool boss;
+        int32_t level, exp, kills;
+        int32_t levelAfter, expAfter, killsAfter;
+    };
+    const Case cases[] = {
+        {"experience at the top, far below its level", false, 30'000'000, INT32_MAX, 0, 30'000'000, INT32_MAX, 1},
+        {"experience at the top at level 1 levels up", false, 1, INT32_MAX, 0, 2, 0, 1},
+        {"the boss at the top level", true, INT32_MAX, 0, 70, INT32_MAX, 100, 71},
+        {"kills at the top", false, 5, 0, INT32_MAX, 5, 1, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        GameObject* z = nullptr;
+        buildBoss({30, 0}, [&](Scene& s) { z = &zombie(s, {-30, 0}); });
+        KEY::level = c.level;
+        KEY::exp = c.exp;
+        KEY::enemyKilledInCurrentMission = c.kills;
+        if (c.boss) {
+            boss->active();
+            boss->hurt(boss->max_health);
+        } else {
+            zc(*z).hurt(5);
+        }
+        EXPECT_EQ(KEY::level, c.levelAfter);
+        EXPECT_EQ(KEY::exp, c.expAfter);
+        EXPECT_EQ(KEY::enemyKilledInCurrentMission, c.killsAfter);
+    }
+}
+
 TEST_F(BossTest, AGrenadeTakesThreeAndAttackGoesOnUnderADialog) {
     KEY::isAllEnemyActive = false;  // as under the quest dialog: the player is not shoved away
     buildBoss({1.4f, 0});

@@ -63,6 +63,15 @@ TEST_F(ShopTest, PricesAndTheGrenadeCapAtTheirEdges) {
     }
 }
 
+TEST_F(ShopTest, AnAmmunitionPackOnAReserveNearTheTopFillsItToTheTop) {
+    open(50, true);
+    KEY::totalAmmoShotGun = INT32_MAX - 5;
+    click("Shotgun");
+    EXPECT_EQ(KEY::totalAmmoShotGun, INT32_MAX);
+    EXPECT_EQ(prefs().getInt(KEY::AMMO_SHORTGUN, 0), INT32_MAX);
+    EXPECT_EQ(KEY::coin, 0);
+}
+
 TEST_F(ShopTest, TheConfirmDialogSpendsOnAcceptOnlyAndOnlyOnce) {
     open(2100);
     click("Shotgun");

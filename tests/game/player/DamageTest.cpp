@@ -170,6 +170,46 @@ TEST_F(DamageTest, EachPickupGivesItsEffectAndMessage) {
     }
 }
 
+// Stored counts at the 32-bit top stay there when a pickup or a death adds to them.
+TEST_F(DamageTest, PickupsAndDeathsAtTheTopOfTheStoredCountsStayThere) {
+    struct Case {
+        const char* what;  // a pickup's tag, or "death"
+        int gun;
+        int32_t* count;
+        const std::string* key;  // where the store keeps it; none: not written by the pickup
+    };
+    const Case cases[] = {
+        {"money", 0, &KEY::coin, &KEY::COIN},
+        {"money", 0, &KEY::coinEarnInCurrentMisson, nullptr},
+        {"restore_ammo", 1, &KEY::totalAmmoShotGun, nullptr},
+        {"restore_ammo", 2, &KEY::totalAmmoRifle, nullptr},
+        {"bomb_item", 0, &KEY::totalBomb, &KEY::BOMB},
+        {"death", 0, nullptr, &KEY::TOTAL_DEAD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " gun " + std::to_string(c.gun));
+        TearDown();
+        SetUp();
+        KEY::isShotGunUnlock = KEY::isRifleUnlock = true;
+        KEY::GUN = c.gun;
+        if (c.count)
+            *c.count = INT32_MAX;
+        else
+            engine.prefs().setInt(*c.key, INT32_MAX);
+        build();
+        if (c.count) {
+            pickup(engine.scene(), c.what);
+            frame(3);
+            EXPECT_EQ(*c.count, INT32_MAX);
+        } else {
+            die();
+        }
+        if (c.key) {
+            EXPECT_EQ(engine.prefs().getInt(*c.key, 0), INT32_MAX);
+        }
+    }
+}
+
 TEST_F(DamageTest, TwoCoinPickupsBothCountAndTheStoreFollowsEach) {
     build();
     pickup(engine.scene(), "money");

@@ -39,6 +39,17 @@ TEST_F(DeathTest, LevelUpRaisesHealthAndSpeedButNotCurrentHealth) {
     }
 }
 
+TEST_F(DeathTest, ALevelUpAtTheTopLevelStaysThere) {
+    KEY::level = INT32_MAX;
+    KEY::deriveFromLevel();
+    build();
+    player->levelUp();
+    EXPECT_EQ(KEY::level, INT32_MAX);
+    EXPECT_EQ(KEY::max_hp, INT32_MAX);
+    EXPECT_EQ(engine.prefs().getInt(KEY::LEVEL, 0), INT32_MAX);
+    EXPECT_EQ(KEY::exp, 0);
+}
+
 TEST_F(DeathTest, TwoRebornOffersThenGameOverAndEveryDeathCounts) {
     build();
     auto* overSound = dialog().child(4)->getComponent<AudioSource>();
