@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Quote.h"
 #include "engine/core/Vec2.h"
 
 namespace engine {
@@ -60,9 +61,5 @@ bool parseInputFrame(const std::string& line, InputFrame& frame, std::string& wh
 // gamepad axes are clamped to -1..1, pointer ids to 0..kMaxPointerId. Whatever the frame
 // held, formatInputFrame then writes a line parseInputFrame reads back as an equal frame.
 void makeRecordable(InputFrame& frame);
-
-// Bytes from a file, quoted for a message: printable ASCII as it is, everything else (a NUL,
-// a terminal escape) as \xNN, cut short (its length said) past about `limit` characters.
-std::string quoteBytes(std::string_view bytes, size_t limit = 80);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -112,10 +116,11 @@ struct SqlitePrefStore::Connection {
     }
 };
 
-SqlitePrefStore::SqlitePrefStore(std::string path, std::unique_ptr<Connection> connection,
+SqlitePrefStore::SqlitePrefStore(std::string path, std::string openPath, std::unique_ptr<Connection> connection,
                                  std::map<std::string, int32_t> values, bool mayRetry, PrefStoreMessages messages,
                                  std::string troubled)
     : path_(std::move(path)),
+      openPath_(std::move(openPath)),
       connection_(std::move(connection)),
       values_(std::move(values)),
       mayRetry_(mayRetry),
@@ -126,13 +131,14 @@ SqlitePrefStore::SqlitePrefStore(std::string path, std::unique_ptr<Connection> c
 
 SqlitePrefStore::~SqlitePrefStore() {
     if (!pending_.empty()) savePending(/*lastTry=*/true);
-    if (!pending_.empty()) {
+    // Without the directory's lock nothing was meant to be saved, and the player was told so.
+    if (!pending_.empty() && !lockedOut_) {
         std::string keys;
         for (auto& k : pending_) {
             if (!keys.empty()) keys += ", ";
             keys += k;
         }
-        say("preference store " + path_ + ": " + std::to_string(pending_.size()) +
+        say("preference store " + quotedPath(path_) + ": " + std::to_string(pending_.size()) +
                 (pending_.size() == 1 ? " change was" : " changes were") + " not saved (" + keys + "): " + why_,
             /*lost=*/true);
     }
@@ -147,7 +153,7 @@ void SqlitePrefStore::problem(int code, const std::string& why) {
     why_ = why;
     troubled_ = true;
     if (!toldAtOpen_ && causesTold_.insert(code & 0xff).second)
-        say("preference store " + path_ + ": cannot save (" + why + "); progress will not be saved until that clears",
+        say("preference store " + quotedPath(path_) + ": cannot save (" + why + "); progress will not be saved until that clears",
             false);
 }
 
@@ -176,7 +182,7 @@ bool SqlitePrefStore::savePending(bool lastTry) {
         if (!mayRetry_) return false;
         int code = 0;
         std::string why;
-        connection_ = Connection::open(path_, code, why, lastTry ? kBusyWaitMs : kRetryBusyWaitMs);
+        connection_ = Connection::open(openPath_, code, why, lastTry ? kBusyWaitMs : kRetryBusyWaitMs);
         if (!connection_) {
             problem(code, why);
             return false;
@@ -205,7 +211,7 @@ bool SqlitePrefStore::savePending(bool lastTry) {
         troubled_ = false;
         toldAtOpen_ = false;
         why_.clear();
-        say("preference store " + path_ + ": saving again; every change so far is saved", false);
+        say("preference store " + quotedPath(path_) + ": saving again; every change so far is saved", false);
     }
     return true;
 }
@@ -309,53 +315,99 @@ std::map<std::string, int32_t> readWhatCanBeRead(const fs::path& file) {
 
 }  // namespace
 
+bool DirectoryLock::take(const fs::path& dir) {
+#ifdef __EMSCRIPTEN__
+    (void)dir;  // one page, one store: nothing to share the folder with
+    return true;
+#else
+    // Held on the folder itself, so no file of its own is made; the system drops it when the
+    // process dies, however it dies, so a killed game never blocks the next one.
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // nothing to lock: the writes themselves will say what is wrong
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    fd_ = fd;
+    return true;
+#endif
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
 PrefStoreOpenResult openPrefStore(const std::string& directory, const std::string& fileName,
                                   PrefStoreMessages later) {
     PrefStoreOpenResult result;
     fs::path dir(directory);
     fs::path file = dir / fileName;
+    // SQLite, told not to follow links, refuses a link anywhere in the path: a home on another
+    // disk behind a link is common and fine, so it is given the folder's real path. The store's
+    // own files are checked for links here, and SQLite still refuses the store file as a link.
+    fs::path openFile = file;
+    DirectoryLock lock;
     // The file stays as it is; the store holds what could be read from it. `cause` is the
     // reason, `message` what the player is told.
-    auto kept = [&](const std::string& cause, std::string message, bool read, bool mayRetry) {
+    auto kept = [&](const std::string& cause, std::string message, bool read, bool mayRetry, bool lockedOut = false) {
         result.messages.push_back(std::move(message));
         std::error_code ec;
         auto values = read && fs::exists(file, ec) ? readWhatCanBeRead(file) : std::map<std::string, int32_t>{};
-        result.store.reset(
-            new SqlitePrefStore(file.string(), nullptr, std::move(values), mayRetry, std::move(later), cause));
+        auto* store = new SqlitePrefStore(file.string(), openFile.string(), nullptr, std::move(values), mayRetry,
+                                          std::move(later), cause);
+        store->lock_ = std::move(lock);
+        store->lockedOut_ = lockedOut;
+        result.store.reset(store);
         return std::move(result);
     };
 
     if (std::string link = symlinkAmong(file); !link.empty())
-        return kept(link + " is a symbolic link", "preference store " + link +
+        return kept(link + " is a symbolic link", "preference store " + quotedPath(link) +
                         " is a symbolic link; it is not followed and progress will not be saved this run",
                     /*read=*/false, /*mayRetry=*/false);
     std::string reason;
     if (!directoryWritable(dir, reason))
-        return kept(reason, "cannot write the data directory " + dir.string() + " (" + reason +
+        return kept(reason, "cannot write the data directory " + quotedPath(dir.string()) + " (" + reason +
                         "); progress will not be saved this run",
                     /*read=*/true, /*mayRetry=*/true);
-    // A store file the player made read-only is theirs to keep: read it and write nothing.
     std::error_code ec;
+    if (fs::path real = fs::canonical(dir, ec); !ec) openFile = real / fileName;
+    if (!lock.take(dir))
+        return kept("another copy of the game is using the data directory",
+                    "another copy of the game is using the data directory " + quotedPath(dir.string()) +
+                        "; this one plays without saving progress",
+                    /*read=*/true, /*mayRetry=*/false, /*lockedOut=*/true);
+    // A store file the player made read-only is theirs to keep: read it and write nothing.
     if (fs::exists(file, ec) && access(file.c_str(), W_OK) != 0) {
         const std::string err = std::strerror(errno);
-        return kept(err, "cannot write " + file.string() + " (" + err +
+        return kept(err, "cannot write " + quotedPath(file.string()) + " (" + err +
                         "); progress will not be saved this run",
                     /*read=*/true, /*mayRetry=*/true);
     }
 
     int code = 0;
     std::string why;
-    auto connection = SqlitePrefStore::Connection::open(file.string(), code, why);
+    auto connection = SqlitePrefStore::Connection::open(openFile.string(), code, why);
     if (!connection && !damaging(code))
-        return kept(why, "preference store " + file.string() + " cannot be written (" + why +
+        return kept(why, "preference store " + quotedPath(file.string()) + " cannot be written (" + why +
                         "); it is kept as it is, and progress will not be saved this run until that clears",
                     /*read=*/true, /*mayRetry=*/true);
     if (!connection) {
         std::string aside = asideName(file);
         fs::rename(file, aside, ec);
         if (ec)
-            return kept(ec.message(), "preference store " + file.string() + " is damaged (" + why + ") and could not be moved aside (" +
-                            ec.message() + "); progress will not be saved this run",
+            return kept(ec.message(), "preference store " + quotedPath(file.string()) + " is damaged (" + why +
+                            ") and could not be moved aside (" + ec.message() + "); progress will not be saved this run",
                         /*read=*/false, /*mayRetry=*/false);
         // The journal files belong to the damaged store; a new store must not replay them.
         for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -367,17 +419,19 @@ PrefStoreOpenResult openPrefStore(const std::string& directory, const std::strin
                 fs::rename(side, sideAside, ec);
             }
         }
-        result.messages.push_back("preference store " + file.string() + " is damaged (" + why + "); moved it to " +
-                                  aside + " and started from defaults");
-        connection = SqlitePrefStore::Connection::open(file.string(), code, why);
+        result.messages.push_back("preference store " + quotedPath(file.string()) + " is damaged (" + why +
+                                  "); moved it to " + quotedPath(aside) + " and started from defaults");
+        connection = SqlitePrefStore::Connection::open(openFile.string(), code, why);
         if (!connection)
-            return kept(why, "cannot create preference store " + file.string() + " (" + why +
+            return kept(why, "cannot create preference store " + quotedPath(file.string()) + " (" + why +
                             "); progress will not be saved this run until that clears",
                         /*read=*/false, /*mayRetry=*/true);
     }
     auto values = readAll(connection->db, code);
-    result.store.reset(
-        new SqlitePrefStore(file.string(), std::move(connection), std::move(values), true, std::move(later)));
+    auto* store = new SqlitePrefStore(file.string(), openFile.string(), std::move(connection), std::move(values), true,
+                                      std::move(later));
+    store->lock_ = std::move(lock);
+    result.store.reset(store);
     return result;
 }
 

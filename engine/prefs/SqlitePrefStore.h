@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +13,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// An exclusive lock on a folder, held while the object lives, released by the system when the
+// process dies.
+class DirectoryLock {
+public:
+    DirectoryLock() = default;
+    ~DirectoryLock();
+    DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+    // False only when another process (or another lock in this one) holds the folder.
+    bool take(const std::filesystem::path& dir);
+
+private:
+    int fd_ = -1;
+};
 
 // The preference store as an SQLite file. Each change is its own committed transaction, so a
 // crash (even SIGKILL) leaves every key with its old or its new value.
@@ -46,7 +62,8 @@ private:
     friend PrefStoreOpenResult openPrefStore(const std::string&, const std::string&, PrefStoreMessages);
     struct Connection;
     // `troubled`: why the store could not be opened for writing, already told at open.
-    SqlitePrefStore(std::string path, std::unique_ptr<Connection> connection, std::map<std::string, int32_t> values,
+    // `openPath`: the same file with the folder's links resolved, for SQLite.
+    SqlitePrefStore(std::string path, std::string openPath, std::unique_ptr<Connection> connection, std::map<std::string, int32_t> values,
                     bool mayRetry, PrefStoreMessages messages, std::string troubled = {});
     // Writes every pending change in one transaction; false when it could not.
     bool savePending(bool lastTry);
@@ -54,6 +71,7 @@ private:
     void say(const std::string& message, bool lost);
 
     std::string path_;
+    std::string openPath_;
     std::unique_ptr<Connection> connection_;
     std::map<std::string, int32_t> values_;
     std::set<std::string> pending_;
@@ -65,6 +83,8 @@ private:
     bool toldAtOpen_ = false;  // the trouble was told at open: no more of it until a save works
     std::chrono::duration<double> retryInterval_{1.0};
     std::chrono::steady_clock::time_point nextTry_{};
+    DirectoryLock lock_;      // the data directory, held for the store's life
+    bool lockedOut_ = false;  // another process holds the directory: this one saves nothing
 };
 
 }  // namespace engine

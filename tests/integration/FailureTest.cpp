@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/prefs/PrefStore.h"
 #include "support/SmallDisk.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +214,38 @@ TEST_F(Failure, AStoredLevelOutOfRangePlaysAsALiveSurvivorInTheShopAndTheMission
         EXPECT_NE(j.find(c.maxHp), std::string::npos) << j;
         EXPECT_EQ(j.find("\"hp\": 0,"), std::string::npos) << j;
     }
+}
+
+TEST_F(Failure, ASecondCopyOnOneDataDirectorySaysSoOnceAndLeavesTheFirstCopysProgress) {
+    auto first = engine::openPrefStore(data);
+    ASSERT_TRUE(first.messages.empty()) << first.messages[0];
+    first.store->setInt("COIN", 3072);
+    // The second copy plays a mission whose start saves, and leaves it for a fresh one.
+    Outcome r = deadtown({"--headless", "--scene", "3", "--frames", "120", "--seed", "5", "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(count(r.output, "another copy of the game is using the data directory"), 1) << r.output;
+    EXPECT_EQ(count(r.output, "deadtown:"), 1) << "nothing more is said:\n" << r.output;
+    first.store.reset();
+    auto after = engine::openPrefStore(data);
+    EXPECT_EQ(after.store->getInt("COIN"), 3072);
+    EXPECT_FALSE(after.store->hasKey("LEVEL")) << "the second copy wrote nothing";
+    after.store.reset();
+    // With the first copy gone, the next run saves as always.
+    Outcome next = deadtown({"--headless", "--scene", "3", "--frames", "120", "--seed", "5", "--data-dir", data});
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(count(next.output, "another copy"), 0) << next.output;
+    EXPECT_TRUE(engine::openPrefStore(data).store->hasKey("LEVEL"));
+}
+
+TEST_F(Failure, ADataDirectoryBehindALinkOnAnotherDiskIsSaved) {
+    SmallDisk disk(dir / "other-disk", 1 << 20);
+    if (!disk.available()) GTEST_SKIP() << disk.why();
+    fs::create_directory_symlink(dir / "other-disk", dir / "home");
+    const std::string linked = (dir / "home" / "deadtown").string();
+    Outcome r = deadtown({"--headless", "--scene", "3", "--frames", "120", "--seed", "5", "--data-dir", linked});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(count(r.output, "deadtown:"), 0) << r.output;
+    EXPECT_TRUE(engine::openPrefStore(linked).store->hasKey("LEVEL"));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -308,6 +311,85 @@ TEST_F(StoreTrouble, AStoreOnAReadOnlyDiskIsReadWhateverSlashesTheDirectoryIsGiv
         EXPECT_EQ(r.messages.size(), 1u) << given;
         EXPECT_EQ(r.store->getInt("COIN"), 123) << given;
     }
+}
+
+TEST_F(StoreTrouble, ADataDirectoryBehindSymbolicLinksIsWrittenLikeAnyOther) {
+    // A home on another disk, reached through a link, with a link inside it as well.
+    disk = std::make_unique<SmallDisk>(root / "other-disk", 256 * 1024);
+    if (!disk->available()) GTEST_SKIP() << disk->why();
+    fs::create_directories(root / "other-disk" / "real-share");
+    fs::create_directory_symlink(root / "other-disk", root / "home");
+    fs::create_directory_symlink("real-share", root / "other-disk" / "share");
+    dir = root / "home" / "share" / "deadtown";
+    file = dir / "prefs.sqlite3";
+    {
+        auto r = openPrefStore(dir.string(), "prefs.sqlite3", collect());
+        ASSERT_TRUE(r.messages.empty()) << r.messages[0];
+        r.store->setInt("COIN", 77);
+        EXPECT_EQ(static_cast<SqlitePrefStore&>(*r.store).unsavedChanges(), 0u);
+        EXPECT_EQ(r.store->location(), file.string()) << "messages name the folder as it was given";
+    }
+    EXPECT_TRUE(later.empty()) << later[0];
+    EXPECT_TRUE(fs::exists(root / "other-disk" / "real-share" / "deadtown" / "prefs.sqlite3"));
+    auto r = openPrefStore(dir.string());
+    EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+    EXPECT_EQ(r.store->getInt("COIN"), 77);
+    // The store's own file behind a link is still refused, wherever the folder is.
+    r.store.reset();
+    fs::rename(file, root / "other-disk" / "moved.sqlite3");
+    fs::remove(fs::path(file.string() + "-wal"));
+    fs::remove(fs::path(file.string() + "-shm"));
+    fs::create_symlink(root / "other-disk" / "moved.sqlite3", file);
+    auto linked = openPrefStore(dir.string());
+    ASSERT_EQ(linked.messages.size(), 1u);
+    EXPECT_NE(linked.messages[0].find("is a symbolic link"), std::string::npos) << linked.messages[0];
+}
+
+TEST_F(StoreTrouble, ASecondStoreOnOneDirectoryIsToldOnceAndSavesNothing) {
+    seed();
+    auto first = openPrefStore(dir.string(), "prefs.sqlite3", collect());
+    ASSERT_TRUE(first.messages.empty()) << first.messages[0];
+    {
+        auto second = openPrefStore(dir.string(), "prefs.sqlite3", collect());
+        ASSERT_EQ(second.messages.size(), 1u);
+        EXPECT_NE(second.messages[0].find("another copy of the game is using the data directory '" + dir.string() + "'"),
+                  std::string::npos)
+            << second.messages[0];
+        EXPECT_EQ(second.store->getInt("COIN"), 123) << "it plays from the progress it found";
+        second.store->setInt("COIN", 2030);
+        EXPECT_EQ(second.store->getInt("COIN"), 2030) << "and reads what it wrote";
+        first.store->setInt("COIN", 3072);
+    }
+    EXPECT_TRUE(later.empty()) << "nothing more is said, at the end either: " << later[0];
+    first.store.reset();
+    auto again = openPrefStore(dir.string());
+    EXPECT_TRUE(again.messages.empty()) << "the lock goes with the first store: " << again.messages[0];
+    EXPECT_EQ(again.store->getInt("COIN"), 3072) << "the first copy's progress stands";
+}
+
+TEST_F(StoreTrouble, AKilledHolderOfTheDirectoryNeverBlocksTheNextRun) {
+    seed();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        auto r = openPrefStore(dir.string(), "prefs.sqlite3", [](const std::string&, bool) {});
+        (void)!write(ready[1], r.messages.empty() ? "y" : "n", 1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    EXPECT_EQ(openPrefStore(dir.string(), "prefs.sqlite3", collect()).messages.size(), 1u) << "held by the child";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    auto r = openPrefStore(dir.string(), "prefs.sqlite3", collect());
+    EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+    r.store->setInt("COIN", 5);
+    EXPECT_EQ(static_cast<SqlitePrefStore&>(*r.store).unsavedChanges(), 0u);
 }
 
 }  // namespace
