@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Quote.h"
+
 namespace engine {
 
 using json = nlohmann::json;
@@ -78,16 +80,23 @@ const TiledLayer* TiledMap::layer(const std::string& name) const {
     return nullptr;
 }
 
-TiledFileReader tiledDiskReader() {
-    return [](const std::string& path) -> std::optional<std::string> {
+TiledFileReader tiledDiskReader(size_t maxBytes) {
+    return [maxBytes](const std::string& path) -> std::optional<std::string> {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
-        std::ostringstream s;
-        s << in.rdbuf();
+        // One byte past the cap is enough to refuse a file; the size it is told by is the
+        // file's own (a sparse file of gigabytes costs nothing to refuse).
+        const size_t want = maxBytes < std::numeric_limits<size_t>::max() ? maxBytes + 1 : maxBytes;
+        std::string bytes;
+        char block[1 << 16];
+        while (bytes.size() < want && in) {
+            in.read(block, static_cast<std::streamsize>(std::min(sizeof block, want - bytes.size())));
+            bytes.append(block, static_cast<size_t>(in.gcount()));
+        }
         if (in.bad()) return std::nullopt;
-        return s.str();
+        return bytes;
     };
 }
 
@@ -100,7 +109,7 @@ public:
         : file_(std::move(file)), errors_(errors), limits_(limits) {}
 
     void error(const std::string& where, const std::string& what) {
-        errors_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+        errors_.push_back(quotedPath(file_) + ": " + (where.empty() ? "" : where + ": ") + what);
         ++count_;
     }
     int count() const { return count_; }
@@ -110,7 +119,11 @@ public:
     // Parses bytes into JSON; false (with an error) when they are not JSON or nest too deep.
     bool parse(const std::string& bytes, json& out) {
         if (bytes.size() > limits_.maxFileBytes) {
-            error("", "the file is " + std::to_string(bytes.size()) + " bytes, more than the " +
+            // A reader hands over no more than the cap and a byte: the file says how large it is.
+            std::error_code ec;
+            const uintmax_t onDisk = std::filesystem::file_size(file_, ec);
+            const uintmax_t size = !ec && onDisk > bytes.size() ? onDisk : bytes.size();
+            error("", "the file is " + std::to_string(size) + " bytes, more than the " +
                           std::to_string(limits_.maxFileBytes) + " a map file may have");
             return false;
         }
@@ -137,7 +150,8 @@ public:
         try {
             out = json::parse(bytes);
         } catch (const json::exception& e) {
-            error("", std::string("not valid JSON: ") + e.what());
+            // The parser's words quote the bytes it stopped at: shown escaped, never raw.
+            error("", "not valid JSON: " + escapeBytes(e.what()));
             return false;
         }
         return true;
@@ -507,7 +521,7 @@ void readObject(Reader& r, const json& o, const std::string& layerName, TiledObj
     if (o.contains("polygon")) {
         obj.shape = TiledObject::Shape::Polygon;
         points("polygon");
-        if (obj.points.size() < 3 && !obj.points.empty()) r.error(where, "is a polygon of fewer than 3 points");
+        if (obj.points.size() < 3) r.error(where, "is a polygon of fewer than 3 points");
     } else if (o.contains("polyline")) {
         obj.shape = TiledObject::Shape::Polyline;
         points("polyline");
@@ -535,12 +549,34 @@ void checkReferences(Reader& r, const TiledProperties& props, const std::string&
     }
 }
 
+namespace fs = std::filesystem;
+
+// A path made absolute with every link and "..": where the file really is.
+fs::path realPlace(const fs::path& p) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(p, ec);
+    if (ec) absolute = p;
+    fs::path real = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : real;
+}
+
+bool isInside(const fs::path& file, const fs::path& folder) {
+    auto f = file.begin();
+    for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
+        if (d->empty() && std::next(d) == folder.end()) break;  // a trailing slash
+        if (f == file.end() || *f != *d) return false;
+    }
+    return f != file.end();
+}
+
 class MapReader {
 public:
     MapReader(const std::string& path, std::vector<std::string>& errors, const TiledFileReader& read,
               const TiledLimits& limits)
         : r_(path, errors, limits), errors_(errors), read_(read), limits_(limits) {
         map_.path = path;
+        folders_.push_back(realPlace(folderOf(path)));
+        for (const auto& f : limits.referenceFolders) folders_.push_back(realPlace(f));
     }
 
     std::optional<TiledMap> run() {
@@ -588,6 +624,43 @@ public:
     }
 
 private:
+    static fs::path folderOf(const std::string& file) {
+        fs::path parent = fs::path(file).parent_path();
+        return parent.empty() ? fs::path(".") : parent;
+    }
+
+    // A file the map names, `reference` as written, relative to `base` (the folder of the
+    // file that names it). False, with an error naming it, when it lies outside every folder a
+    // map may use: then it must not be opened.
+    bool mayUse(Reader& r, const std::string& where, const std::string& reference, const fs::path& base) {
+        const fs::path real = realPlace(base / reference);
+        for (const auto& folder : folders_)
+            if (isInside(real, folder)) return true;
+        std::string allowed = "the map's folder";
+        const auto& more = limits_.referenceFolders;
+        for (size_t i = 0; i < more.size(); ++i) allowed += (i + 1 == more.size() ? " or " : ", ") + quotedPath(more[i]);
+        r.error(where, "names the file " + quotedPath(reference) + ", which lies outside " + allowed +
+                           "; a map may use only files there");
+        return false;
+    }
+
+    // File properties, wherever they are, name files the same way.
+    void checkFileProperties(Reader& r, const TiledProperties& props, const std::string& where, const fs::path& base) {
+        for (const auto& p : props.items) {
+            const std::string here = where + (where.empty() ? "" : ", ") + "property \"" + p.name + "\"";
+            if (p.type == TiledProperty::Type::File && !p.text.empty()) mayUse(r, here, p.text, base);
+            if (p.type == TiledProperty::Type::Class && p.members) checkFileProperties(r, *p.members, here, base);
+        }
+    }
+
+    // What a tileset names: its picture and its file properties, from the tileset's folder.
+    void checkTilesetFiles(Reader& r, const TiledTileset& ts, const std::string& where, const fs::path& base) {
+        if (!ts.image.empty()) mayUse(r, where + (where.empty() ? "" : ", ") + "\"image\"", ts.image, base);
+        checkFileProperties(r, ts.properties, where, base);
+        for (const auto& t : ts.tiles)
+            checkFileProperties(r, t.properties, where + (where.empty() ? "" : ", ") + "tile " + std::to_string(t.id), base);
+    }
+
     void readTilesets(const json& j) {
         auto it = j.find("tilesets");
         if (it == j.end()) return;
@@ -611,6 +684,7 @@ private:
                 if (!readExternal(ts, where)) continue;
             } else {
                 readTilesetBody(r_, t, where, ts);
+                checkTilesetFiles(r_, ts, where, folderOf(map_.path));
             }
             if (ts.firstGid < nextFree) {
                 r_.error(where, "overlaps the ids of the tileset before it");
@@ -628,14 +702,15 @@ private:
         }
         const std::string lower = ts.source.size() >= 4 ? ts.source.substr(ts.source.size() - 4) : ts.source;
         if (lower == ".tsx" || lower == ".TSX") {
-            r_.error(where, "\"" + ts.source + "\" is an XML tileset; export it as a JSON tileset (.tsj)");
+            r_.error(where, quotedPath(ts.source) + " is an XML tileset; export it as a JSON tileset (.tsj)");
             return false;
         }
-        const std::filesystem::path full = std::filesystem::path(map_.path).parent_path() / ts.source;
-        Reader tr(full.lexically_normal().string(), errors_, limits_);
+        if (!mayUse(r_, where, ts.source, folderOf(map_.path))) return false;
+        const std::filesystem::path full = (std::filesystem::path(map_.path).parent_path() / ts.source).lexically_normal();
+        Reader tr(full.string(), errors_, limits_);
         auto bytes = read_(full.string());
         if (!bytes) {
-            tr.error("", "cannot be read; the map " + map_.path + " names it as a tileset");
+            tr.error("", "cannot be read; the map " + quotedPath(map_.path) + " names it as a tileset");
             ++externalErrors_;
             return false;
         }
@@ -655,6 +730,7 @@ private:
             return false;
         }
         readTilesetBody(tr, j, "", ts);
+        checkTilesetFiles(tr, ts, "", folderOf(full.string()));
         externalErrors_ += tr.count();
         return tr.count() == 0;
     }
@@ -757,9 +833,15 @@ private:
                     r_.error(objectWhere(o.id, o.name), "shares its id with another object");
         }
         checkReferences(r_, map_.properties, "map", objectIds);
+        const fs::path base = folderOf(map_.path);
+        checkFileProperties(r_, map_.properties, "map", base);
         for (const auto& l : map_.layers) {
             checkReferences(r_, l.properties, layerWhere(l.id, l.name), objectIds);
-            for (const auto& o : l.objects) checkReferences(r_, o.properties, objectWhere(o.id, o.name), objectIds);
+            checkFileProperties(r_, l.properties, layerWhere(l.id, l.name), base);
+            for (const auto& o : l.objects) {
+                checkReferences(r_, o.properties, objectWhere(o.id, o.name), objectIds);
+                checkFileProperties(r_, o.properties, objectWhere(o.id, o.name), base);
+            }
         }
         if (externalErrors_ > 0) r_.error("", "its tilesets have errors (above)");
     }
@@ -769,6 +851,7 @@ private:
     const TiledFileReader& read_;
     const TiledLimits& limits_;
     TiledMap map_;
+    std::vector<fs::path> folders_;  // where the files a map names may lie: its own first
     int objectCount_ = 0;
     int externalErrors_ = 0;
 };

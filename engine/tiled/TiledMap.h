@@ -146,13 +146,19 @@ struct TiledLimits {
     int maxTilesetTiles = 1 << 16;    // tiles in one tileset
     int maxObjects = 1 << 16;         // objects in the whole map
     int maxPolygonPoints = 4096;      // points of one polygon or polyline
+    // Every file a map names (tilesets, their pictures, file properties) must lie in the map's
+    // own folder or below it, or in one of these folders; anything else is refused unopened.
+    std::vector<std::string> referenceFolders;
 };
 
 // Reads a file as bytes; nullopt when it cannot be read. Tests give files from memory.
 using TiledFileReader = std::function<std::optional<std::string>(const std::string& path)>;
-TiledFileReader tiledDiskReader();
+// Reads from disk, at most `maxBytes` + 1 bytes of a file: a file that is larger is refused by
+// its size without being read whole.
+TiledFileReader tiledDiskReader(size_t maxBytes = TiledLimits{}.maxFileBytes);
 
-// Reads the map at `path` and its external tilesets (paths relative to the map's folder).
+// Reads the map at `path` and its external tilesets (paths relative to the map's folder, kept
+// inside the folders `limits` allows).
 // On any error returns nullopt and appends every error found to `errors`.
 std::optional<TiledMap> loadTiledMap(const std::string& path, std::vector<std::string>& errors,
                                      const TiledFileReader& read = tiledDiskReader(),

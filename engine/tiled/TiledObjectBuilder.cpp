@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -43,7 +46,7 @@ void TiledClassRegistry::checkShared(TiledObjectBuild& b) const {
 }
 
 std::string tiledObjectPlace(const TiledMap& map, const TiledObject& o) {
-    std::string s = map.path + ": object " + std::to_string(o.id);
+    std::string s = quotedPath(map.path) + ": object " + std::to_string(o.id);
     if (!o.name.empty()) s += " \"" + o.name + "\"";
     if (!o.type.empty()) s += " (" + o.type + ")";
     return s;
@@ -150,6 +153,12 @@ bool checkTiledObjects(const TiledMap& map, const TiledClassRegistry& registry, 
                     std::string least = std::to_string(rule->min);
                     if (p.type == TiledProperty::Type::Int) least = std::to_string(static_cast<long long>(rule->min));
                     b.error("property \"" + p.name + "\" must be at least " + least);
+                }
+                if ((p.type == TiledProperty::Type::Int || p.type == TiledProperty::Type::Float) &&
+                    std::fabs(p.number) > rule->max) {
+                    char said[64];
+                    std::snprintf(said, sizeof said, "%g, more than the %g", p.number, rule->max);
+                    b.error("property \"" + p.name + "\" is " + said + " it may be");
                 }
                 if (p.type == TiledProperty::Type::Object && p.integer != 0 && !rule->targetClasses.empty()) {
                     const TiledObject* target = map.object(static_cast<int>(p.integer));

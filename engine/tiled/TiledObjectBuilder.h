@@ -27,6 +27,8 @@ struct TiledPropertyRule {
     bool required = false;
     double min = -1e300;                    // Int, Float: the least value allowed
     std::vector<std::string> targetClasses; // Object: the classes it may name (any when empty)
+    // Int, Float: the greatest value allowed; a Float is read as a float, so never beyond its range.
+    double max = 3.4e38;
 };
 
 class TiledObjectBuild;

@@ -7,10 +7,17 @@
 #include "game/enemies/ZombieController.h"
 #include "game/world/MapDrops.h"
 
+namespace {
+
+// World units: farther than the largest map reaches, so any range an author means fits.
+constexpr double kMaxActiveRange = 10000;
+
+}  // namespace
+
 void EnemyMapClasses::add(engine::TiledClassRegistry& r) {
     using Type = engine::TiledProperty::Type;
     r.add({"zombie",
-           {{"health", Type::Int, false, 1}, {"activeRange", Type::Float, false, 0}, {"drops", Type::String}},
+           {{"health", Type::Int, false, 1}, {"activeRange", Type::Float, false, 0, {}, kMaxActiveRange}, {"drops", Type::String}},
            [](engine::TiledObjectBuild& b) -> engine::GameObject* {
                engine::GameObject& z =
                    b.scene().instantiate(*templates::zombie(b.integer("health", 3)), b.position(), b.rotation());
@@ -23,7 +30,7 @@ void EnemyMapClasses::add(engine::TiledClassRegistry& r) {
     // The boss waits hidden until the mission's ending object calls active(); its health
     // bar joins the mission's HUD (a canvas of its own without one).
     r.add({"boss",
-           {{"activeRange", Type::Float, false, 0}, {"drops", Type::String}},
+           {{"activeRange", Type::Float, false, 0, {}, kMaxActiveRange}, {"drops", Type::String}},
            [](engine::TiledObjectBuild& b) -> engine::GameObject* {
                engine::Scene& s = b.scene();
                engine::GameObject& o = s.instantiate(*templates::boss(), b.position(), b.rotation());

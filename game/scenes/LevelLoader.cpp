@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/Quote.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TileMap.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kMission4Zombies = 85;
 
 std::string layerPlace(const engine::TiledMap& map, const engine::TiledLayer& l) {
-    return map.path + ": layer " + std::to_string(l.id) + " \"" + l.name + "\"";
+    return engine::quotedPath(map.path) + ": layer " + std::to_string(l.id) + " \"" + l.name + "\"";
 }
 
 }  // namespace
@@ -65,16 +66,19 @@ std::string LevelLoader::missionPath(int mission) {
 std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::vector<std::string>& errors,
                                                   const engine::TiledFileReader& reader) {
     const size_t before = errors.size();
-    auto map = engine::loadTiledMap(path, errors, reader);
+    // A map, the game's own or a player's, may name files beside it or the game's assets only.
+    engine::TiledLimits limits;
+    limits.referenceFolders = {DEADTOWN_ASSET_DIR};
+    auto map = engine::loadTiledMap(path, errors, reader, limits);
     if (!map) return std::nullopt;
     // The game draws from its own tileset: the map's must list the same tiles in the same order.
     const auto& tiles = content::tileTable();
     if (map->tilesets.size() != 1) {
-        errors.push_back(path + ": has " + std::to_string(map->tilesets.size()) +
+        errors.push_back(engine::quotedPath(path) + ": has " + std::to_string(map->tilesets.size()) +
                          " tilesets; a mission uses exactly one, the game's tileset.tsj");
     } else {
         const engine::TiledTileset& ts = map->tilesets[0];
-        const std::string where = path + ": tileset \"" + ts.source + "\"";
+        const std::string where = engine::quotedPath(path) + ": tileset \"" + ts.source + "\"";
         if (ts.firstGid != 1) errors.push_back(where + ": must start at id 1");
         if (ts.tileCount != static_cast<int>(tiles.size())) {
             errors.push_back(where + ": has " + std::to_string(ts.tileCount) + " tiles, the game " +
@@ -94,7 +98,7 @@ std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::
         }
     }
     if (!map->tilesets.empty() && (map->tileWidth != map->tilesets.front().tileWidth || map->tileHeight != map->tilesets.front().tileHeight))
-        errors.push_back(path + ": map tiles of " + std::to_string(map->tileWidth) + " x " +
+        errors.push_back(engine::quotedPath(path) + ": map tiles of " + std::to_string(map->tileWidth) + " x " +
                          std::to_string(map->tileHeight) + " pixels do not match the tileset's");
     // Layer properties the game knows.
     for (const auto& l : map->layers) {
@@ -109,7 +113,7 @@ std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::
         }
     }
     if (!map->properties.empty())
-        errors.push_back(path + ": the map has custom properties; the game takes none");
+        errors.push_back(engine::quotedPath(path) + ": the map has custom properties; the game takes none");
     engine::checkTiledObjects(*map, registry(), errors);
     checkRules(*map, missionOf(path), errors);
     if (errors.size() != before) return std::nullopt;
@@ -127,8 +131,8 @@ void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vect
             if (o.type == "mission_controller") controllers.push_back(&o);
         }
     if (starts != 1)
-        errors.push_back(map.path + ": has " + std::to_string(starts) + " player_start objects; a map needs exactly one");
-    if (controllers.size() > 1) errors.push_back(map.path + ": has more than one mission_controller");
+        errors.push_back(engine::quotedPath(map.path) + ": has " + std::to_string(starts) + " player_start objects; a map needs exactly one");
+    if (controllers.size() > 1) errors.push_back(engine::quotedPath(map.path) + ": has more than one mission_controller");
     auto target = [](const engine::TiledObject& o, const char* name) {
         const engine::TiledProperty* p = o.properties.find(name);
         return p ? static_cast<int>(p->integer) : 0;
@@ -156,8 +160,8 @@ void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vect
         }
     for (auto* c : controllers) tooMany(*c, "quest");
     if (mission == 1) {
-        if (controllers.empty()) errors.push_back(map.path + ": mission 1 needs a mission_controller");
-        if (finishes.empty()) errors.push_back(map.path + ": mission 1 needs a finish_zone");
+        if (controllers.empty()) errors.push_back(engine::quotedPath(map.path) + ": mission 1 needs a mission_controller");
+        if (finishes.empty()) errors.push_back(engine::quotedPath(map.path) + ": mission 1 needs a finish_zone");
         for (auto* c : controllers)
             for (auto* f : finishes)
                 if (target(*c, "quest") != target(*f, "killZombies"))
@@ -170,10 +174,10 @@ void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vect
     if (mission == 4) {
         bool linked = false;
         for (auto* c : controllers) linked = linked || c->properties.find("boss");
-        if (!linked) errors.push_back(map.path + ": mission 4 needs a mission_controller whose \"boss\" names a boss");
+        if (!linked) errors.push_back(engine::quotedPath(map.path) + ": mission 4 needs a mission_controller whose \"boss\" names a boss");
     }
     if (mission == 4 && zombies < kMission4Zombies)
-        errors.push_back(map.path + ": mission 4 places " + std::to_string(zombies) + " zombies; it needs at least " +
+        errors.push_back(engine::quotedPath(map.path) + ": mission 4 places " + std::to_string(zombies) + " zombies; it needs at least " +
                          std::to_string(kMission4Zombies));
 }
 

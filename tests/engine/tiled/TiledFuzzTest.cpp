@@ -1,6 +1,6 @@
 // Damaged maps: a seeded mutation loop over a sound map and its tileset, for a bounded time.
 // Nothing may crash (the sanitizer build watches reads out of bounds), and every map refused
-// comes with at least one message naming its file.
+// comes with at least one message naming its file, in printable text only.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,7 +25,7 @@ std::string mutate(std::string s, std::mt19937& rng) {
     for (int e = 0; e < edits && !s.empty(); ++e) {
         const size_t at = rng() % s.size();
         switch (rng() % 5) {
-            case 0: s[at] = static_cast<char>(rng() % 128); break;
+            case 0: s[at] = static_cast<char>(rng() % 256); break;
             case 1: s.erase(at, 1 + rng() % 8); break;
             case 2: s.insert(at, kTokens[rng() % std::size(kTokens)]); break;
             case 3: {
@@ -66,7 +66,11 @@ TEST(TiledFuzz, DamagedMapsAreRefusedWithMessagesAndNeverCrash) {
         if (!m) {
             ++refused;
             ASSERT_FALSE(errors.empty()) << "refused without a message:\n" << target;
-            for (const auto& e : errors) ASSERT_EQ(e.rfind("levels/", 0), 0u) << e;
+            for (const auto& e : errors) {
+                ASSERT_EQ(e.rfind("'levels/", 0), 0u) << e;
+                // Whatever bytes the file holds, a message shows them escaped.
+                for (unsigned char c : e) ASSERT_TRUE(c >= 0x20 && c < 0x7f) << e;
+            }
         } else {
             // What is accepted is consistent: every tile is in a tileset, every layer its size.
             for (const auto& l : m->layers) {

@@ -2,12 +2,17 @@
 // message naming the file and the layer or object.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "TiledFixture.h"
 
 using namespace engine;
 using namespace tiledtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -172,6 +177,10 @@ TEST(TiledMap, RefusesEachAuthoringErrorNamingFileAndPlace) {
         {"huge number", [](json& m, json&, Files&) { m["width"] = 1e300; }, {"\"width\""}},
         {"object with a negative size", [](json& m, json&, Files&) { m["layers"][1]["objects"][0]["width"] = -3; },
          {"object 1 \"door\"", "negative size"}},
+        {"empty polygon", [](json& m, json&, Files&) { m["layers"][1]["objects"][3]["polygon"] = json::array(); },
+         {"'levels/yard.tmj': object 4", "fewer than 3 points"}},
+        {"raw bytes where JSON breaks", [](json&, json&, Files& f) { f.bytes["levels/yard.tmj"] = "{\"width\": \xff\x1b[2J"; },
+         {"'levels/yard.tmj'", "not valid JSON", "\\xff"}},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +195,7 @@ TEST(TiledMap, RefusesEachAuthoringErrorNamingFileAndPlace) {
         EXPECT_FALSE(load(laid, errors));
         const std::string all = joined(errors);
         for (const std::string& e : c.expected) EXPECT_NE(all.find(e), std::string::npos) << "no \"" << e << "\" in:\n" << all;
+        for (unsigned char ch : all) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << "a raw byte in:\n" << all;
     }
 }
 
@@ -196,6 +206,116 @@ TEST(TiledMap, ReportsEveryErrorOfAMapNotOnlyTheFirst) {
     std::vector<std::string> errors;
     EXPECT_FALSE(load(files(m), errors));
     EXPECT_GE(errors.size(), 2u) << joined(errors);
+}
+
+// A reader that remembers every file it was asked for.
+struct Watched {
+    Files files;
+    std::vector<std::string> asked;
+    TiledFileReader reader() {
+        return [this](const std::string& p) {
+            asked.push_back(p);
+            return files.reader()(p);
+        };
+    }
+};
+
+TEST(TiledMap, FilesOutsideTheMapsFolderAndTheAllowedOnesAreRefusedUnopened) {
+    struct Case {
+        const char* what;
+        std::function<void(json& map, json& tileset)> spoil;
+        std::string reference;  // named in the message
+        bool refused = true;
+    };
+    const Case cases[] = {
+        {"a tileset at an absolute path", [](json& m, json&) { m["tilesets"][0]["source"] = "/etc/passwd"; }, "'/etc/passwd'"},
+        {"a tileset above the map's folder", [](json& m, json&) { m["tilesets"][0]["source"] = "../../x/tiles.tsj"; },
+         "'../../x/tiles.tsj'"},
+        {"a way out and back in", [](json& m, json&) { m["tilesets"][0]["source"] = "../levels/tiles.tsj"; }, "", false},
+        {"a tileset in an allowed folder", [](json& m, json&) { m["tilesets"][0]["source"] = "../assets/tiles.tsj"; }, "",
+         false},
+        {"a tileset picture elsewhere", [](json&, json& t) { t["image"] = "/etc/shadow"; }, "'/etc/shadow'"},
+        {"an embedded tileset's picture elsewhere",
+         [](json& m, json& t) {
+             t["firstgid"] = 1;
+             t["image"] = "../../../root/.ssh/id_rsa";
+             m["tilesets"][0] = t;
+         },
+         "'../../../root/.ssh/id_rsa'"},
+        {"a file property elsewhere", [](json& m, json&) { m["layers"][1]["objects"][1]["properties"][5]["value"] = "/dev/zero"; },
+         "'/dev/zero'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json m = map(), t = tileset();
+        c.spoil(m, t);
+        Watched w;
+        w.files = files(m, t);
+        w.files.bytes["assets/tiles.tsj"] = t.dump();
+        TiledLimits limits;
+        limits.referenceFolders = {"assets"};
+        std::vector<std::string> errors;
+        auto loaded = loadTiledMap("levels/yard.tmj", errors, w.reader(), limits);
+        const std::string all = joined(errors);
+        EXPECT_EQ(!loaded, c.refused) << all;
+        for (const auto& asked : w.asked)
+            EXPECT_TRUE(asked == "levels/yard.tmj" || asked == "levels/tiles.tsj" || asked == "assets/tiles.tsj")
+                << "opened " << asked;
+        if (c.refused) {
+            EXPECT_NE(all.find(c.reference), std::string::npos) << all;
+            EXPECT_NE(all.find("outside the map's folder or 'assets'"), std::string::npos) << all;
+        }
+    }
+}
+
+TEST(TiledMap, ALinkInTheMapsFolderToAFileOutsideIsRefusedUnopened) {
+    const fs::path root = fs::temp_directory_path() / ("dt-tiled-link-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "maps");
+    fs::create_directories(root / "private");
+    std::ofstream(root / "private" / "tiles.tsj") << tileset().dump();
+    json m = map();
+    m["layers"][1]["objects"][1]["properties"].erase(5);  // the file property names nothing real
+    std::ofstream(root / "maps" / "yard.tmj") << m.dump();
+    fs::create_symlink(root / "private" / "tiles.tsj", root / "maps" / "tiles.tsj");
+    std::vector<std::string> asked;
+    auto disk = tiledDiskReader();
+    auto watched = [&](const std::string& p) {
+        asked.push_back(p);
+        return disk(p);
+    };
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadTiledMap((root / "maps" / "yard.tmj").string(), errors, watched));
+    EXPECT_NE(joined(errors).find("names the file 'tiles.tsj', which lies outside the map's folder"), std::string::npos)
+        << joined(errors);
+    EXPECT_EQ(asked.size(), 1u) << "only the map itself was opened";
+    // Linked the other way, a map folder that is itself a link is the map's folder all the same.
+    fs::remove(root / "maps" / "tiles.tsj");
+    fs::copy_file(root / "private" / "tiles.tsj", root / "maps" / "tiles.tsj");
+    fs::create_directory_symlink(root / "maps", root / "linked-maps");
+    errors.clear();
+    EXPECT_TRUE(loadTiledMap((root / "linked-maps" / "yard.tmj").string(), errors)) << joined(errors);
+    fs::remove_all(root);
+}
+
+TEST(TiledMap, AFileLargerThanTheCapIsRefusedByItsRealSizeWithoutBeingRead) {
+    const fs::path file = fs::temp_directory_path() / ("dt-tiled-huge-" + std::to_string(getpid()) + ".tmj");
+    {
+        std::ofstream out(file);
+        out << "{";
+    }
+    const uintmax_t huge = 5ull << 29;  // 2.5 GiB, sparse: nothing of it is on the disk
+    std::error_code ec;
+    fs::resize_file(file, huge, ec);
+    if (ec) GTEST_SKIP() << "cannot make a sparse file here: " << ec.message();
+    auto read = tiledDiskReader(1000)(file.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 1001u) << "the cap and one byte, no more";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadTiledMap(file.string(), errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("the file is 2684354560 bytes, more than the 33554432"), std::string::npos) << errors[0];
+    fs::remove(file);
 }
 
 }  // namespace
