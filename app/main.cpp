@@ -2,8 +2,10 @@
 // scene table and runs the chosen platform.
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
@@ -63,7 +65,11 @@ int main(int argc, char** argv) {
     if (!parsed) return usageError(error);
     const CommandLine& cl = *parsed;
     if (cl.help) {
-        std::fputs(usageText().c_str(), stdout);
+        // A full disk or a closed pipe is a failure to say, not a success.
+        if (std::fputs(usageText().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "deadtown: --help: cannot write the list of flags (%s)\n", std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
 

@@ -30,6 +30,14 @@ TEST_F(CommandLineTest, HelpListsTheFlagsAndBadFlagsExitWithStatusTwo) {
     }
 }
 
+TEST_F(CommandLineTest, HelpThatCannotBeWrittenIsAFailureThatSaysSo) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // The shell sends the messages down the pipe and the list itself to the full device.
+    RunResult r = deadtown("--help 2>&1 >/dev/full; echo \"status $?\"");
+    EXPECT_NE(r.output.find("status 1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--help: cannot write"), std::string::npos) << r.output;
+}
+
 TEST_F(CommandLineTest, TheSameSeedAndFramesGiveAByteIdenticalReport) {
     fs::path a = dir / "a.json", b = dir / "b.json";
     // Separate stores so the first run's save cannot change what the second one reads.
