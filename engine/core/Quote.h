@@ -1,6 +1,9 @@
 #pragma once
 
+// Header only: every engine library reports files, the preference store below the core too.
+
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -17,5 +20,50 @@ std::string escapeBytes(std::string_view text);
 // A file name for a message, quoted as file contents are: a name may hold any byte but '/'
 // and NUL, and a terminal must never be told to do what a name says. Not cut short.
 std::string quotedPath(std::string_view path);
+
+// ---------------------------------------------------------------------------------------
+
+inline std::string quoteBytes(std::string_view bytes, size_t limit) {
+    std::string out = "'";
+    for (unsigned char c : bytes) {
+        if (out.size() > limit) {
+            out += "...";
+            break;
+        }
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += "'";
+    if (out.size() > limit) {
+        out += " (";
+        out += std::to_string(bytes.size());
+        out += " bytes)";
+    }
+    return out;
+}
+
+inline std::string escapeBytes(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+inline std::string quotedPath(std::string_view path) { return quoteBytes(path, std::string_view::npos - 16); }
 
 }  // namespace engine
