@@ -181,6 +181,16 @@ int main(int argc, char** argv) {
     InputBindings::declare(engine->get<engine::Input>());
     std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
+    // Every way out ends the run in this one order: what registered with the engine first,
+    // then the platform's services, then the engine itself, so nothing outlives what it uses.
+    auto tearDown = [&] {
+        shots.reset();
+        bot.reset();
+        record.reset();
+        platform->shutdown();
+        // The last scene's destruction hooks (its save) run here, while the store is still open.
+        engine.reset();
+    };
     // Only a window is heard: headless, the songs are never made.
     content::Library::shared().makeSongsInBackground(!cl.headless);
     const double contentBefore = content::Library::shared().secondsMaking();
@@ -190,8 +200,7 @@ int main(int argc, char** argv) {
     // A mission whose map is broken does not start (its errors are printed): headless, the
     // run ends here.
     if (cl.headless && MissionScene::anyFailed()) {
-        platform->shutdown();
-        engine.reset();
+        tearDown();
         return 1;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -226,11 +235,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deadtown: --shots: %s\n", shots->error().c_str());
         status = 1;
     }
-    shots.reset();
-    bot.reset();
-    record.reset();
-    platform->shutdown();
-    // The last scene's destruction hooks (its save) run here, while the store is still open.
-    engine.reset();
+    tearDown();
     return progressLost ? 1 : status;
 }

@@ -24,6 +24,13 @@ Engine::~Engine() {
         (void)scene_->unload(/*keepSurvivors=*/false);
         scene_.reset();
     }
+    // A system still here would call into freed memory when it goes (removeSystem): whatever
+    // registers with the engine is removed before the engine dies, in every build.
+    if (!systems_.empty()) {
+        std::fprintf(stderr, "engine: %zu system(s) outlive the engine; remove them before destroying it\n",
+                     systems_.size());
+        std::abort();
+    }
 }
 
 void Engine::setPrefs(std::unique_ptr<PrefStore> prefs) { prefs_ = std::move(prefs); }

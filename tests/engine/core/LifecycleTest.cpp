@@ -1,6 +1,7 @@
 // The order of component hooks: everything later systems rely on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,34 @@ TEST_F(LifecycleTest, ASceneLoadDestroysTheOldSceneBeforeBuildingTheNewAndKeepsS
     EXPECT_EQ(&keeper->scene(), &engine.scene());
     EXPECT_EQ(engine.scene().find("keeper"), keeper.get());
     EXPECT_EQ(engine.scene().index(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A system that keeps its engine, as every registering system does, to leave it when it goes.
+struct Registered final : engine::EngineSystem {
+    explicit Registered(engine::Engine& e) : engine(e) { e.addSystem(this); }
+    ~Registered() override { engine.removeSystem(this); }
+    engine::Engine& engine;
+};
+
+TEST(EngineLifetime, AnEngineDestroyedWhileASystemIsStillRegisteredStopsWithAMessage) {
+    // Dying then, rather than letting the system reach freed memory later, in every build.
+    EXPECT_DEATH(
+        {
+            auto e = std::make_unique<engine::Engine>();
+            auto* outliving = new Registered(*e);
+            e.reset();
+            (void)outliving;
+        },
+        "1 system\\(s\\) outlive the engine");
+    // Removed first, all is well.
+    auto e = std::make_unique<engine::Engine>();
+    auto inOrder = std::make_unique<Registered>(*e);
+    inOrder.reset();
+    e.reset();
 }
 
 }  // namespace
