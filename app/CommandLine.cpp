@@ -32,7 +32,8 @@ std::string usageText() {
            "  --report FILE       write a JSON report of the game state when the run ends\n"
            "  --screenshot FILE   save the last frame as PNG\n"
            "  --record FILE       write each frame's input to FILE\n"
-           "  --replay FILE       play input recorded with --record instead of the devices\n"
+           "  --replay FILE       play input recorded with --record instead of the devices, from the\n"
+           "                      recording's seed, start scene and size\n"
            "  --autoplay          let the autoplayer play (headless it stops when it is done;\n"
            "                      --frames then only caps the run)\n"
            "  --loops N           with --autoplay: play the whole game N times, a new seed each\n"
@@ -109,6 +110,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             cl.platform.width = w;
             cl.platform.height = h;
+            cl.sizeGiven = true;
         } else if (flag == "--fps") {
             if (!number(cl.platform.fps, 1, 1000, "a frame rate from 1 to 1000")) return std::nullopt;
         } else if (flag == "--seed") {

@@ -24,6 +24,7 @@ struct CommandLine {
     int autoplayGameOver = 0;   // 1 to 4: the autoplayer loses that mission on purpose
     std::string shotsDir;       // a picture of each scene visited goes here
     engine::PlatformOptions platform;
+    bool sizeGiven = false;     // --size was on the command line
 };
 
 // Parses argv. On a bad flag or value returns nullopt and fills `error` with a message that

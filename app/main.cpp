@@ -1,5 +1,6 @@
 // The deadtown executable: reads the command line, opens the preference store, builds the
 // scene table and runs the chosen platform.
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/Report.h"
 #include "app/StartupTimings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Quote.h"
 #include "engine/core/OutputFile.h"
 #include "engine/input/Input.h"
 #include "engine/platform/BrowserPage.h"
@@ -51,6 +54,53 @@ engine::Bitmap windowIcon() {
     return img;
 }
 
+// What a recording to replay says of its run.
+struct ReplayedRun {
+    std::optional<uint64_t> seed;
+    std::optional<int> scene;
+    int width = 0, height = 0;  // 0: not recorded
+    std::string warning;        // said once, the replay plays on
+    bool usage = false;         // the error is the command line's, not the file's
+};
+
+bool readReplayedRun(const CommandLine& cl, ReplayedRun& out, std::string& error) {
+    const std::string& path = cl.platform.replayPath;
+    engine::InputRunInfo run;
+    if (!engine::Input::readRunInfo(path, run, error)) return false;
+    auto bad = [&](const char* name) {
+        error = "--replay: " + engine::quotedPath(path) + " line 2: the recorded " + name + " '" + run[name] +
+                "' is not one this game can play";
+        return false;
+    };
+    if (auto it = run.find("seed"); it != run.end()) {
+        uint64_t seed = 0;
+        auto [end, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), seed);
+        if (ec != std::errc() || end != it->second.data() + it->second.size()) return bad("seed");
+        if (cl.seed && *cl.seed != seed) {
+            error = "--seed " + std::to_string(*cl.seed) + " differs from the seed " + std::to_string(seed) +
+                    " the recording " + engine::quotedPath(path) + " was made with; leave --seed out to replay it";
+            out.usage = true;
+            return false;
+        }
+        out.seed = seed;
+    }
+    if (auto it = run.find("scene"); it != run.end()) {
+        int scene = -1;
+        auto [end, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), scene);
+        if (ec != std::errc() || end != it->second.data() + it->second.size()) return bad("scene");
+        out.scene = scene;
+    }
+    if (auto it = run.find("size"); it != run.end()) {
+        if (std::sscanf(it->second.c_str(), "%dx%d", &out.width, &out.height) != 2 || out.width < 160 ||
+            out.width > 7680 || out.height < 120 || out.height > 4320)
+            return bad("size");
+    }
+    if (auto it = run.find("version"); it != run.end() && it->second != DEADTOWN_VERSION)
+        out.warning = "the recording " + engine::quotedPath(path) + " was made by version " + it->second +
+                      ", this is " + DEADTOWN_VERSION + ": it may play out differently";
+    return true;
+}
+
 int usageError(const std::string& message) {
     std::fprintf(stderr, "deadtown: %s\nTry 'deadtown --help' for the list of flags.\n", message.c_str());
     return 2;
@@ -73,6 +123,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A replay plays the run it was recorded in: its seed, start scene and screen size, unless
+    // the command line says otherwise (a seed that differs is refused: the game would differ).
+    ReplayedRun replayed;
+    if (!cl.platform.replayPath.empty()) {
+        if (!readReplayedRun(cl, replayed, error)) {
+            std::fprintf(stderr, "deadtown: %s\n", error.c_str());
+            return replayed.usage ? 2 : 1;
+        }
+        if (!replayed.warning.empty()) std::fprintf(stderr, "deadtown: %s\n", replayed.warning.c_str());
+    }
+
     // A window's first screen waits for its pictures only as long as the window takes to
     // open: they are made meanwhile, on helper threads. (Headless there is nothing to wait
     // for, and tests run many at once: each picture is made when first asked for.)
@@ -93,11 +154,12 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<engine::Engine>();
     engine->log().setEcho(cl.verbose);
     registerScenes(engine->scenes());
-    const int startScene = cl.scene.value_or(SceneIndex::MainMenu);
+    const int startScene = cl.scene ? *cl.scene : replayed.scene.value_or(SceneIndex::MainMenu);
     if (!engine->scenes().has(startScene)) return usageError("--scene: no scene has index " + std::to_string(startScene));
 
-    uint64_t seed = cl.seed ? *cl.seed
-                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = cl.seed           ? *cl.seed
+                    : replayed.seed   ? *replayed.seed
+                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine->random().setSeed(seed);
 
     std::string dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory("deadtown") : cl.dataDir;
@@ -131,6 +193,15 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Platform> platform;
     engine::PlatformOptions platformOptions = cl.platform;
+    if (!cl.sizeGiven && replayed.width > 0) {
+        platformOptions.width = replayed.width;
+        platformOptions.height = replayed.height;
+    }
+    if (!platformOptions.recordPath.empty())
+        platformOptions.recordRun = {{"seed", std::to_string(seed)},
+                                     {"scene", std::to_string(startScene)},
+                                     {"size", std::to_string(platformOptions.width) + "x" + std::to_string(platformOptions.height)},
+                                     {"version", DEADTOWN_VERSION}};
     platformOptions.title = "Dead Town";
     platformOptions.icon = windowIcon();
     // The run's record watches every run; the autoplayer plays only when asked.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/Quote.h"
+
 namespace engine {
 
 OutputFile::~OutputFile() {
@@ -12,7 +14,7 @@ OutputFile::~OutputFile() {
 bool OutputFile::fail(int err) {
     if (error_.empty()) {
         error_ = "cannot write ";
-        error_ += path_;
+        error_ += quotedPath(path_);
         error_ += ": ";
         error_ += err ? std::strerror(err) : "write failed";
     }

@@ -431,11 +431,13 @@ const PointerState* Input::pointer(int id) const {
 
 // --- record / replay ---------------------------------------------------------------------
 
-bool Input::startRecording(const std::string& path, std::string& error) {
+bool Input::startRecording(const std::string& path, std::string& error, const InputRunInfo& run) {
     stopRecording();
     recordError_.clear();
     auto out = std::make_unique<OutputFile>();
-    if (!out->open(path) || !out->write(std::string(kInputRecordingHeader) + "\n") || !out->flush()) {
+    std::string head = std::string(kInputRecordingHeader) + "\n";
+    if (!run.empty()) head += formatRunInfo(run) + "\n";
+    if (!out->open(path) || !out->write(head) || !out->flush()) {
         error = "--record: " + out->error();
         return false;
     }
@@ -473,12 +475,12 @@ bool Input::startReplay(const std::string& path, std::string& error) {
     // A directory opens as a stream that reads nothing: say what it is, not that it is empty.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = "--replay: " + path + " is a directory, not an input recording";
+        error = "--replay: " + quotedPath(path) + " is a directory, not an input recording";
         return false;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
-        error = "--replay: cannot read the input recording " + path + ": " + std::strerror(errno);
+        error = "--replay: cannot read the input recording " + quotedPath(path) + ": " + std::strerror(errno);
         return false;
     }
     std::vector<InputFrame> frames;
@@ -487,7 +489,7 @@ bool Input::startReplay(const std::string& path, std::string& error) {
     bool blankSeen = false;
     int blankLine = 0;
     auto fail = [&](const std::string& why) {
-        error = "--replay: " + path + " line " + std::to_string(number) + ": " + why;
+        error = "--replay: " + quotedPath(path) + " line " + std::to_string(number) + ": " + why;
         return false;
     };
     for (;;) {
@@ -508,6 +510,12 @@ bool Input::startReplay(const std::string& path, std::string& error) {
                             quoteBytes(line) + ")");
             continue;
         }
+        if (number == 2 && isRunInfoLine(line)) {
+            InputRunInfo run;
+            std::string why;
+            if (!parseRunInfo(line, run, why)) return fail(why);
+            continue;
+        }
         if (line.empty()) {
             blankSeen = true;
             if (!blankLine) blankLine = number;
@@ -522,13 +530,27 @@ bool Input::startReplay(const std::string& path, std::string& error) {
         frames.push_back(std::move(f));
     }
     if (number == 0) {
-        error = "--replay: " + path + " line 1: the file is empty (expected '" + kInputRecordingHeader + "')";
+        error = "--replay: " + quotedPath(path) + " line 1: the file is empty (expected '" + kInputRecordingHeader + "')";
         return false;
     }
     replay_ = std::move(frames);
     replayPos_ = 0;
     replaying_ = true;
     return true;
+}
+
+bool Input::readRunInfo(const std::string& path, InputRunInfo& run, std::string& error) {
+    run.clear();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::string first, second;
+    if (!in || readLine(in.get(), first) != LineRead::Line || readLine(in.get(), second) != LineRead::Line) return true;
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    if (!second.empty() && second.back() == '\r') second.pop_back();
+    if (first != kInputRecordingHeader || !isRunInfoLine(second)) return true;
+    std::string why;
+    if (parseRunInfo(second, run, why)) return true;
+    error = "--replay: " + quotedPath(path) + " line 2: " + why;
+    return false;
 }
 
 }  // namespace engine

@@ -130,8 +130,9 @@ public:
     const InputFrame& previousFrame() const { return previous_; }
 
     // --- record / replay ---------------------------------------------------------------
-    // False with `error` naming the file when it cannot be written.
-    bool startRecording(const std::string& path, std::string& error);
+    // False with `error` naming the file when it cannot be written. `run` is kept in the
+    // recording's second line (see InputRunInfo), when there is any.
+    bool startRecording(const std::string& path, std::string& error, const InputRunInfo& run = {});
     // Closes the recording; false when any of it did not reach the file (see recordError).
     bool stopRecording();
     // Why the recording stopped short ("--record: cannot write FILE: reason"), or empty.
@@ -140,6 +141,10 @@ public:
     // Reads the file line by line, checking every line before the first frame plays; false
     // with `error` naming the file and line when it cannot be read or is malformed.
     bool startReplay(const std::string& path, std::string& error);
+    // What a recording keeps of its run, read before anything starts (the run's seed is set
+    // before the first scene): empty for a recording without it. False with `error` only when
+    // the run line is malformed; a file that is no recording at all is startReplay's to tell.
+    static bool readRunInfo(const std::string& path, InputRunInfo& run, std::string& error);
     // The longest replay read: about 4.9 hours at 60 frames a second.
     static constexpr size_t kMaxReplayFrames = size_t{1} << 20;
     bool replaying() const { return replaying_; }

@@ -1,6 +1,7 @@
 #include "engine/input/InputFrame.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -88,6 +89,58 @@ void finite(float& v) {
 }
 
 }  // namespace
+
+namespace {
+
+bool runName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+bool runValue(const std::string& value) {
+    if (value.empty()) return false;
+    for (unsigned char c : value)
+        if (c <= 0x20 || c >= 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string formatRunInfo(const InputRunInfo& run) {
+    std::string line = "run";
+    for (const auto& [name, value] : run) {
+        assert(runName(name) && runValue(value) && "a run value the recording cannot hold");
+        line += ' ';
+        line += name;
+        line += '=';
+        line += value;
+    }
+    return line;
+}
+
+bool isRunInfoLine(const std::string& line) { return line == "run" || line.rfind("run ", 0) == 0; }
+
+bool parseRunInfo(const std::string& line, InputRunInfo& run, std::string& why) {
+    run.clear();
+    std::istringstream words(line.substr(3));
+    std::string word;
+    while (words >> word) {
+        const size_t eq = word.find('=');
+        const std::string name = eq == std::string::npos ? word : word.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
+        if (eq == std::string::npos || !runName(name) || !runValue(value)) {
+            why = "the run line holds " + quoteBytes(word) + ", which is not name=value";
+            return false;
+        }
+        if (!run.emplace(name, value).second) {
+            why = "the run line gives " + quoteBytes(name) + " twice";
+            return false;
+        }
+    }
+    return true;
+}
 
 void makeRecordable(InputFrame& f) {
     for (float& a : f.gamepadAxes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,16 @@ inline constexpr size_t kMaxInputLineBytes = 64 * 1024;
 
 // The first line of a recording.
 inline constexpr const char* kInputRecordingHeader = "deadtown-input 1";
+
+// What a recording keeps of the run it was made in (a seed, a start scene, a version: the
+// caller's names), as the line after the first: "run name=value name=value". Names are
+// lower-case letters, values printable without spaces. Recordings made before it have none.
+using InputRunInfo = std::map<std::string, std::string>;
+std::string formatRunInfo(const InputRunInfo& run);
+// Whether a line is a run line at all (it may still be malformed).
+bool isRunInfoLine(const std::string& line);
+// False with `why` (quoting the bytes) when a run line is malformed.
+bool parseRunInfo(const std::string& line, InputRunInfo& run, std::string& why);
 
 // One frame as one line (no newline). Floats are written so they read back exactly.
 std::string formatInputFrame(const InputFrame& frame);

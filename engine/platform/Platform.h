@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/render/Bitmap.h"
@@ -15,6 +16,7 @@ struct PlatformOptions {
     int fps = 60;                   // frame rate of the simulated clock (headless)
     std::string screenshotPath;     // save the last frame as PNG
     std::string recordPath;         // write each frame's input
+    std::map<std::string, std::string> recordRun;  // what the recording keeps of the run (seed, ...)
     std::string replayPath;         // play recorded input back instead of the devices
     bool touch = false;             // act as a handheld (touch) device
     std::string title;              // window title

@@ -47,7 +47,7 @@ bool PlatformServices::create(Engine& engine, const PlatformOptions& options, SD
     input_->install(engine);
     if (options.touch) input_->forceHandheld(true);
     if (!options.replayPath.empty() && !input_->startReplay(options.replayPath, error)) return false;
-    if (!options.recordPath.empty() && !input_->startRecording(options.recordPath, error)) return false;
+    if (!options.recordPath.empty() && !input_->startRecording(options.recordPath, error, options.recordRun)) return false;
     // The interface reads the input snapshot in its own beginFrame: it comes after input.
     ui_ = std::make_unique<ui::UiSystem>();
     ui_->install(engine);

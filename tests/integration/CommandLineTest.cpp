@@ -1,4 +1,6 @@
 // The deadtown executable end to end: flags, reports and the preference store on disk.
+#include <algorithm>
+
 #include "integration/Deadtown.h"
 
 namespace {
@@ -106,7 +108,41 @@ TEST_F(CommandLineTest, AReplayedPressOfTheFireKeyShootsInTheArena) {
     std::ofstream(replay, std::ios::app) << "f k=oops\n";
     RunResult bad = deadtown(headless("--scene 3 --frames 5 --replay " + replay.string()));
     EXPECT_NE(bad.status, 0);
-    EXPECT_NE(bad.output.find(replay.string() + " line 31"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find(replay.string() + "' line 31"), std::string::npos) << bad.output;
+}
+
+TEST_F(CommandLineTest, AReplayPlaysTheRecordedRunsSeedSceneAndSizeWithoutBeingTold) {
+    const fs::path rec = dir / "run.txt", made = dir / "made.json", again = dir / "again.json";
+    auto run = [&](const std::string& data, const std::string& args) {
+        return deadtown("--headless --frames 900 --data-dir " + (dir / data).string() + " " + args);
+    };
+    // The bot plays while the recording is made: kills, drops and coins come from the seed.
+    RunResult r = run("d1", "--autoplay --seed 7 --scene 3 --size 960x540 --record " + rec.string() + " --report " +
+                                made.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run("d2", "--replay " + rec.string() + " --report " + again.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "") << "a recording of this build plays without a word";
+    EXPECT_EQ(slurp(made), slurp(again)) << "the same run, seed and all";
+    EXPECT_NE(slurp(rec).find("\nrun scene=3 seed=7 size=960x540 version="), std::string::npos);
+
+    r = run("d3", "--replay " + rec.string() + " --seed 8");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("--seed 8 differs from the seed 7"), std::string::npos) << r.output;
+    EXPECT_EQ(run("d3", "--replay " + rec.string() + " --seed 7").status, 0) << "the same seed given is fine";
+
+    // Another build's recording plays, said once.
+    std::string bytes = slurp(rec);
+    const size_t at = bytes.find("version=");
+    ASSERT_NE(at, std::string::npos) << bytes.substr(0, 200);
+    bytes.replace(at, bytes.find('\n', at) - at, "version=0.1-old");
+    std::ofstream(rec, std::ios::binary) << bytes;
+    fs::remove(again);
+    r = run("d4", "--replay " + rec.string() + " --report " + again.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("made by version 0.1-old"), std::string::npos) << r.output;
+    EXPECT_EQ(slurp(made), slurp(again));
 }
 
 }  // namespace

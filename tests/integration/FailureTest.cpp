@@ -90,11 +90,13 @@ protected:
 TEST_F(Failure, AnOutputThatCannotBeWrittenIsAnErrorNamingTheFile) {
     struct Case { std::vector<std::string> args; std::string mentions; };
     const Case cases[] = {
-        {{"--report", "/dev/full"}, "--report: cannot write /dev/full"},
-        {{"--record", "/dev/full"}, "--record: cannot write /dev/full"},
-        {{"--screenshot", "/dev/full"}, "cannot write /dev/full"},
-        {{"--report", "/nonexistent-dir/r.json"}, "/nonexistent-dir/r.json"},
-        {{"--record", "/nonexistent-dir/r.txt"}, "/nonexistent-dir/r.txt"},
+        {{"--report", "/dev/full"}, "--report: cannot write '/dev/full'"},
+        {{"--record", "/dev/full"}, "--record: cannot write '/dev/full'"},
+        {{"--screenshot", "/dev/full"}, "cannot write '/dev/full'"},
+        {{"--report", "/nonexistent-dir/r.json"}, "'/nonexistent-dir/r.json'"},
+        {{"--record", "/nonexistent-dir/r.txt"}, "'/nonexistent-dir/r.txt'"},
+        // A name is shown as the bytes it holds, never handed to the terminal to act on.
+        {{"--report", "/nonexistent-dir/\x1b[2J\xffr.json"}, "'/nonexistent-dir/\\x1b[2J\\xffr.json'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--headless", "--scene", "3", "--frames", "5", "--data-dir", data};
@@ -102,6 +104,7 @@ TEST_F(Failure, AnOutputThatCannotBeWrittenIsAnErrorNamingTheFile) {
         Outcome r = deadtown(args);
         EXPECT_EQ(r.status, 1) << c.mentions << ": " << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
     }
     // An unwritable report or recording is found before the first frame: a run of a
     // hundred million frames ends at once.
@@ -118,7 +121,7 @@ TEST_F(Failure, AFileSizeLimitFailsTheWriteWithAMessageInsteadOfKillingTheGame) 
     // 600 frames write some 5 KB of recording; the limit lets through 2 KB.
     Outcome r = deadtown({"--headless", "--scene", "3", "--frames", "600", "--data-dir", data, "--record", record}, 2048);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("--record: cannot write " + record + ": File too large"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--record: cannot write '" + record + "': File too large"), std::string::npos) << r.output;
 }
 
 TEST_F(Failure, AStoreThatCannotBeSavedSaysSoOnceAndTheRunFails) {

@@ -366,6 +366,9 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
         {header + "f m=0,0 a=1:2.5\n", "line 2: gamepad axis"},
         {header + "f m=0,0 p=1:5:5:hq\n", "line 2: pointer flag 'q'"},
         {header + "f m=0,0 zz=1\n", "line 2: unknown field 'zz'"},
+        {header + "run seed 5\nf m=0,0\n", "line 2: the run line holds 'seed', which is not name=value"},
+        {header + "run seed=5 seed=6\n", "line 2: the run line gives 'seed' twice"},
+        {header + "f m=0,0\nrun seed=5\n", "line 3: a frame line must start with 'f'"},
         {header + "f m=0,0\n\nf m=0,0\n", "line 4: a blank line"},
         {header + "f m=0,0 k=4294967296\n", "line 2: 'k' holds '4294967296', which is not a 32-bit"},
         // The file's bytes are quoted safely: a NUL does not cut the message, an escape
@@ -394,7 +397,7 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
         Input in;
         std::string error;
         EXPECT_FALSE(in.startReplay("/dev/zero", error));
-        EXPECT_NE(error.find("/dev/zero line 1: not an input recording"), std::string::npos) << error;
+        EXPECT_NE(error.find("/dev/zero' line 1: not an input recording"), std::string::npos) << error;
     }
     std::filesystem::remove(path);
     Input in;
@@ -403,7 +406,7 @@ TEST(InputRecordReplay, MalformedFilesNameTheFileAndLine) {
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
     const std::string dir = std::filesystem::temp_directory_path().string();
     EXPECT_FALSE(in.startReplay(dir, error));
-    EXPECT_NE(error.find(dir + " is a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir + "' is a directory"), std::string::npos) << error;
     EXPECT_FALSE(in.startRecording("/nonexistent-dir/x.txt", error));
     EXPECT_NE(error.find("/nonexistent-dir/x.txt"), std::string::npos) << error;
 }

@@ -64,7 +64,7 @@ TEST(Recording, ARecordingThatCannotBeWrittenSaysSoAndNamesTheFile) {
     Input in;
     std::string error;
     EXPECT_FALSE(in.startRecording("/dev/full", error));
-    EXPECT_NE(error.find("--record: cannot write /dev/full"), std::string::npos) << error;
+    EXPECT_NE(error.find("--record: cannot write '/dev/full'"), std::string::npos) << error;
 }
 
 }  // namespace
