@@ -1,10 +1,14 @@
 #include "game/scenes/LevelLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "engine/core/Quote.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TileMap.h"
 #include "engine/ui/RectTransform.h"
@@ -203,6 +207,143 @@ std::vector<LevelLoader::Rect> LevelLoader::mergeSolid(int width, int height, co
     return out;
 }
 
+namespace {
+
+// Where a body's solid shape lies, as a circle or as a box (a box turned is taken by the box
+// around it).
+struct Footprint {
+    int id = 0;  // the map object's id
+    std::string cls;
+    bool circle = false;
+    engine::Vec2 centre;
+    float radius = 0;             // circle
+    engine::Vec2 lo, hi;          // box (a circle's too, for the walls)
+};
+
+// Deeper than this counts as inside (world units): touching, or a pixel's rounding, does not.
+constexpr float kOverlapSlack = 0.02f;
+
+std::vector<Footprint> footprintsOf(const engine::TiledMap& map, const std::map<int, engine::ObjectRef>& built) {
+    std::vector<Footprint> out;
+    for (const auto& [id, ref] : built) {
+        engine::GameObject* o = ref.get();
+        if (!o || !o->getComponent<engine::Rigidbody>()) continue;
+        for (auto* c : o->getComponents<engine::Collider>()) {
+            if (c->isTrigger() || !c->enabled()) continue;
+            Footprint f;
+            f.id = id;
+            f.cls = map.object(id) ? map.object(id)->type : "";
+            const float turn = o->rotation() * 3.14159265f / 180.0f;
+            const engine::Vec2 off = c->offset();
+            f.centre = o->position() + engine::Vec2{off.x * std::cos(turn) - off.y * std::sin(turn),
+                                                    off.x * std::sin(turn) + off.y * std::cos(turn)};
+            engine::Vec2 half;
+            if (c->shape() == engine::ColliderShape::Circle) {
+                f.circle = true;
+                f.radius = c->radius();
+                half = {f.radius, f.radius};
+            } else {
+                engine::Vec2 size = c->size();
+                if (c->shape() == engine::ColliderShape::Polygon) {
+                    engine::Vec2 a{1e9f, 1e9f}, b{-1e9f, -1e9f};
+                    for (auto p : c->points()) {
+                        a = {std::min(a.x, p.x), std::min(a.y, p.y)};
+                        b = {std::max(b.x, p.x), std::max(b.y, p.y)};
+                    }
+                    size = {b.x - a.x, b.y - a.y};
+                }
+                const float cs = std::fabs(std::cos(turn)), sn = std::fabs(std::sin(turn));
+                half = {(size.x * cs + size.y * sn) / 2, (size.x * sn + size.y * cs) / 2};
+            }
+            f.lo = f.centre - half;
+            f.hi = f.centre + half;
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+bool boxesOverlap(engine::Vec2 alo, engine::Vec2 ahi, engine::Vec2 blo, engine::Vec2 bhi) {
+    return alo.x + kOverlapSlack < bhi.x && blo.x + kOverlapSlack < ahi.x && alo.y + kOverlapSlack < bhi.y &&
+           blo.y + kOverlapSlack < ahi.y;
+}
+
+// How deep a circle reaches into a box: whether the nearest point of the box lies inside it.
+bool circleInBox(const Footprint& c, engine::Vec2 lo, engine::Vec2 hi) {
+    const float nx = std::clamp(c.centre.x, lo.x, hi.x), ny = std::clamp(c.centre.y, lo.y, hi.y);
+    const float dx = c.centre.x - nx, dy = c.centre.y - ny;
+    const float r = c.radius - kOverlapSlack;
+    return r > 0 && dx * dx + dy * dy < r * r;
+}
+
+bool overlap(const Footprint& a, const Footprint& b) {
+    if (a.circle && b.circle) {
+        const float reach = a.radius + b.radius - kOverlapSlack;
+        return reach > 0 && engine::Vec2::distance(a.centre, b.centre) < reach;
+    }
+    if (a.circle) return circleInBox(a, b.lo, b.hi);
+    if (b.circle) return circleInBox(b, a.lo, a.hi);
+    return boxesOverlap(a.lo, a.hi, b.lo, b.hi);
+}
+
+std::string placeOf(const Footprint& f) {
+    return "object " + std::to_string(f.id) + (f.cls.empty() ? "" : " (" + f.cls + ")");
+}
+
+}  // namespace
+
+bool LevelLoader::checkPlacement(const engine::TiledMap& map, const std::map<int, engine::ObjectRef>& built,
+                                 std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    const std::vector<Footprint> bodies = footprintsOf(map, built);
+    // Walls: a body placed inside one is stuck there, and pushes the bodies about it for ever.
+    const engine::TiledTileset& ts = map.tilesets.front();
+    std::set<int> reported;
+    for (const Footprint& b : bodies) {
+        if (reported.count(b.id)) continue;
+        const int x0 = std::max(0, static_cast<int>(std::floor(b.lo.x))), x1 = std::min(map.width - 1, static_cast<int>(std::floor(b.hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(-b.hi.y))), y1 = std::min(map.height - 1, static_cast<int>(std::floor(-b.lo.y)));
+        bool inside = false;
+        for (const auto& l : map.layers) {
+            if (l.kind != engine::TiledLayer::Kind::Tiles || l.offsetX != 0 || l.offsetY != 0) continue;
+            for (int y = y0; y <= y1 && !inside; ++y)
+                for (int x = x0; x <= x1 && !inside; ++x) {
+                    int local = 0;
+                    if (!map.tilesetFor(l.gid(x, y), &local)) continue;
+                    const auto* t = ts.tile(local);
+                    const auto* solid = t ? t->properties.find("solid") : nullptr;
+                    if (!solid || solid->integer == 0) continue;
+                    const engine::Vec2 lo{static_cast<float>(x), static_cast<float>(-y - 1)}, hi{static_cast<float>(x + 1), static_cast<float>(-y)};
+                    inside = b.circle ? circleInBox(b, lo, hi) : boxesOverlap(b.lo, b.hi, lo, hi);
+                    if (inside)
+                        errors.push_back(engine::quotedPath(map.path) + ": " + placeOf(b) + " is placed inside the wall at tile (" +
+                                         std::to_string(x) + ", " + std::to_string(y) + ") of layer " + std::to_string(l.id) +
+                                         "; move it onto open ground");
+                }
+            if (inside) break;
+        }
+        if (inside) reported.insert(b.id);
+    }
+    // Bodies on top of each other: the physics pushes them apart with a force that, stacked
+    // by the hundred, stalls the game. A few pairs are told, then how many more there are.
+    std::vector<size_t> order(bodies.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bodies[a].lo.x < bodies[b].lo.x; });
+    int pairs = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Footprint& a = bodies[order[i]];
+        for (size_t j = i + 1; j < order.size() && bodies[order[j]].lo.x < a.hi.x; ++j) {
+            const Footprint& b = bodies[order[j]];
+            if (a.id == b.id || !overlap(a, b)) continue;
+            if (++pairs <= 10)
+                errors.push_back(engine::quotedPath(map.path) + ": " + placeOf(a) + " and " + placeOf(b) +
+                                 " overlap; place bodies apart");
+        }
+    }
+    if (pairs > 10) errors.push_back(engine::quotedPath(map.path) + ": " + std::to_string(pairs - 10) + " more pairs of bodies overlap");
+    return errors.size() == before;
+}
+
 bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vector<std::string>& errors) {
     const size_t before = errors.size();
     const engine::TiledTileset& ts = map.tilesets.front();
@@ -251,6 +392,7 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
         }
     std::map<int, engine::ObjectRef> built;
     if (!engine::buildTiledObjects(s, map, registry(), errors, &built)) return false;
+    if (!checkPlacement(map, built, errors)) return false;
     // The goals, in their order, for the arrow and the minimap.
     auto& goals = s.createObject("MissionGoals").addComponent<MissionGoals>();
     for (const auto& l : map.layers)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     // Builds a map read by `read` into the scene (the scaffold must already be there).
     // False with the errors when an object could not be built.
     static bool build(engine::Scene& scene, const engine::TiledMap& map, std::vector<std::string>& errors);
+
+    // Every body the map places (an object with a solid collider and a physics body) stands
+    // on open ground and clear of every other body; false with an error naming the object ids.
+    static bool checkPlacement(const engine::TiledMap& map, const std::map<int, engine::ObjectRef>& built,
+                               std::vector<std::string>& errors);
 
     // The rules a mission map keeps beyond its format: one player start, kill targets no
     // higher than the zombies placed, mission 1's objective equal to its finish zone's

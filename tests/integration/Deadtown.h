@@ -21,10 +21,10 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the executable with `args` (a shell word list) and waits for it.
-inline RunResult deadtown(const std::string& args) {
+// Runs a program of the build with `args` (a shell word list) and waits for it.
+inline RunResult deadtownTool(const std::string& program, const std::string& args) {
     RunResult r;
-    std::string cmd = std::string(DEADTOWN_BINARY) + " " + args + " 2>&1";
+    std::string cmd = program + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -34,6 +34,9 @@ inline RunResult deadtown(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+// Runs the game with `args`.
+inline RunResult deadtown(const std::string& args) { return deadtownTool(DEADTOWN_BINARY, args); }
 
 inline std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
