@@ -18,6 +18,7 @@
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ protected:
     void SetUp() override {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
-        std::string error;
-        ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
-        InputBindings::declare(*services.input());
+        ASSERT_EQ(startGameServices(engine, services), "");
         engine.random().setSeed(3);
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace fs = std::filesystem;
 
@@ -68,11 +69,9 @@ protected:
         writeReplay(path, steps);
         engine::Engine engine;
         engine::PlatformServices services;
-        std::string error;
-        EXPECT_TRUE(services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) << error;
-        InputBindings::declare(*services.input());
+        EXPECT_EQ(startGameServices(engine, services), "");
         engine.random().setSeed(11);
-        registerScenes(engine.scenes());
+        std::string error;
         EXPECT_TRUE(services.input()->startReplay(path.string(), error)) << error;
         engine.loadSceneNow(SceneIndex::MainMenu);
         std::vector<int> visited{engine.scene().index()};

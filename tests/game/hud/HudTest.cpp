@@ -4,13 +4,16 @@
 #include "engine/ui/UiSystem.h"
 #include "game/hud/CountDownScript.h"
 #include "game/hud/FPSDisplay.h"
-#include "game/player/SurvivorFixture.h"
+#include "game/player/PlayerFixture.h"
 
 namespace {
 
-using namespace survivortest;
+using namespace playertest;
 
-class HudTest : public SurvivorFixture {
+class HudTest : public PlayerFixture {
+protected:
+    HudTest() : PlayerFixture(kMissionHud) {}
+
 public:
     ui::Slider& slider(const char* name) { return *engine.scene().find(name)->getComponent<ui::Slider>(); }
     std::string label(const char* panel, int child) {

@@ -20,6 +20,7 @@
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace menutest {
 
@@ -32,9 +33,7 @@ protected:
     void SetUp() override {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
-        std::string error;
-        ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
-        InputBindings::declare(*services.input());
+        ASSERT_EQ(startGameServices(engine, services), "");
         engine.random().setSeed(5);
     }
     void TearDown() override {

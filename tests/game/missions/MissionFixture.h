@@ -24,6 +24,7 @@
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace missiontest {
 
@@ -38,9 +39,7 @@ protected:
     void SetUp() override {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
-        std::string error;
-        ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
-        InputBindings::declare(*services.input());
+        ASSERT_EQ(startGameServices(engine, services), "");
         engine.random().setSeed(5);
         engine.scenes().add(8, [](Scene& s) { s.createObject("Results"); });
     }

@@ -2,13 +2,16 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/player/SurvivorFixture.h"
+#include "game/player/PlayerFixture.h"
 
 namespace {
 
-using namespace survivortest;
+using namespace playertest;
 
-class DamageTest : public SurvivorFixture {};
+class DamageTest : public PlayerFixture {
+protected:
+    DamageTest() : PlayerFixture(kMissionHud) {}
+};
 
 TEST_F(DamageTest, AZombieTouchCostsOneAtOnceAndAgainAfterEachTwoSecondFlash) {
     KEY::max_hp = 10;
@@ -265,9 +268,12 @@ TEST_F(DamageTest, TheFlashlightSwitchesOnWithItsMessage) {
 
 namespace {
 
-using namespace survivortest;
+using namespace playertest;
 
-class FreezeInPlayTest : public SurvivorFixture {};
+class FreezeInPlayTest : public PlayerFixture {
+protected:
+    FreezeInPlayTest() : PlayerFixture(kMissionHud) {}
+};
 
 TEST_F(FreezeInPlayTest, AFreezeOrARebornEndingInPlayLeavesTheThumbOnTheJoystick) {
     build();

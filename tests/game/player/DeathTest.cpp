@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "game/player/Gun.h"
-#include "game/player/SurvivorFixture.h"
+#include "game/player/PlayerFixture.h"
 
 namespace {
 
-using namespace survivortest;
+using namespace playertest;
 
-class DeathTest : public SurvivorFixture {
+class DeathTest : public PlayerFixture {
+protected:
+    DeathTest() : PlayerFixture(kMissionHud) {}
+
 public:
     int totalDead() { return engine.prefs().getInt(KEY::TOTAL_DEAD, 0); }
     bool childShown(int i) { return dialog().child(static_cast<size_t>(i))->activeSelf(); }
@@ -219,10 +222,12 @@ TEST_F(DeathTest, ANewMissionSceneOffersTwoRebornsAgain) {
 
 namespace {
 
-using namespace survivortest;
+using namespace playertest;
 
-class PauseThenDeathTest : public SurvivorFixture {
+class PauseThenDeathTest : public PlayerFixture {
 protected:
+    PauseThenDeathTest() : PlayerFixture(kMissionHud) {}
+
     PauseDialogScript& pauseMenu() {
         for (auto& o : engine.scene().objects())
             if (auto* p = o->getComponent<PauseDialogScript>()) return *p;

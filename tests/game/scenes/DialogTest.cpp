@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/SceneKit.h"
+#include "support/GameServices.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ using namespace engine;
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        ASSERT_EQ(startGameServices(engine, services), "");
         engine.scenes().add(1, [this](Scene& s) {
             GameObject& canvas = s.createObject("Canvas");
             canvas.addComponent<ui::Canvas>();

@@ -7,6 +7,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
+#include "support/GameServices.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ public:
     void SetUp() override {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
-        std::string error;
-        ASSERT_TRUE(services.create(engine, PlatformOptions{}, nullptr, false, error)) << error;
+        ASSERT_EQ(startGameServices(engine, services), "");
         engine.scenes().add(3, [this](Scene& s) {
             quest = &s.createObject("questDialog");
             death = &s.createObject("DeadDialog");
