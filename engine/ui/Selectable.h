@@ -31,7 +31,11 @@ public:
     // The graphic that shows the state (colours below); none: the first graphic on this object.
     ComponentRef<Graphic> targetGraphic;
     Color normalColor = Color::white();
+    // Under the mouse.
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
+    // With the keyboard's focus and not under the mouse; a widget that shows its focus some
+    // other way (a ring) sets it to normalColor, so focus and hover never look the same.
+    Color focusedColor{0.96f, 0.96f, 0.96f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -39,7 +43,12 @@ public:
     bool isInteractable() const;
     // A pointer holds it down now.
     bool isPressed() const { return pressedBy_ >= 0; }
-    bool isHighlighted() const { return highlighted_; }
+    // The mouse is over it (a finger never hovers).
+    bool isHovered() const { return hovered_; }
+    // It has the keyboard and gamepad focus.
+    bool isFocused() const { return focused_; }
+    // Either.
+    bool isHighlighted() const { return hovered_ || focused_; }
     // The colour its target graphic is tinted with now.
     Color stateColor() const;
     // Can be focused for the keyboard and gamepad.
@@ -57,7 +66,10 @@ public:
     // A direction pressed while focused (dx, dy of −1, 0 or 1; dy down positive). True when
     // the widget used it itself (a slider moved by left and right); false lets the focus move.
     virtual bool moveWithin(int /*dx*/, int /*dy*/) { return false; }
-    void setHighlighted(bool on) { highlighted_ = on; }
+    void setHighlighted(bool hovered, bool focused) {
+        hovered_ = hovered;
+        focused_ = focused;
+    }
     // Pushes stateColor() onto the target graphic.
     void applyStateTint();
     // The same from what the interface system knows of it already: whether it takes input
@@ -72,7 +84,8 @@ protected:
 
 private:
     int pressedBy_ = -1;
-    bool highlighted_ = false;
+    bool hovered_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace engine::ui

@@ -330,6 +330,7 @@ void UiSystem::routePointers(Input& input) {
             focus_.reset();
             keyboardMode_ = false;
             if (hit.target && hit.target->isInteractable()) {
+                chosen_ = hit.target;
                 captures_[p.id] = Hold{hit.target, p.position};
                 hit.target->pointerDown(eventFor(nodeIn(laid(), hit.target->gameObject()), p.id, p.position, p.position));
                 changed();
@@ -364,6 +365,7 @@ bool isUnder(const GameObject& object, const GameObject& root) {
 constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
 constexpr double kRepeatInterval = 0.12; // seconds between repeats
 constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
+constexpr double kOpenAtLeast = 0.1;     // real seconds a scope held the keys to count as opened
 
 }  // namespace
 
@@ -396,13 +398,33 @@ void UiSystem::routeKeys(Input& input) {
     for (const Part& part : nodes.parts)
         if ((part.kinds & kScope) && part.component->enabled()) scope = static_cast<FocusScope*>(part.component);
     if (scope != scope_.get()) {
-        if (FocusScope* was = scope_.get()) was->lastFocused = focus_;
+        FocusScope* was = scope_.get();
+        if (was) {
+            // What it had focused, or else the widget last pressed in it: the one that opened
+            // whatever takes the keys now (which may already have focused a button of its own).
+            // A dialog may lie inside the scope beneath it: its own widgets do not count.
+            auto mineOnly = [&](Selectable* w) {
+                return w && isUnder(w->gameObject(), was->gameObject()) &&
+                       !(scope && isUnder(w->gameObject(), scope->gameObject()) &&
+                         isUnder(scope->gameObject(), was->gameObject()));
+            };
+            Selectable* mine = nullptr;
+            for (Selectable* w : {focus_.get(), chosen_.get()})
+                if (!mine && mineOnly(w)) mine = w;
+            was->lastFocused = mine;
+        }
+        // The scope that held the keys is still there but hidden: a dialog closed. One that
+        // held them only a moment is a dialog hiding itself as its scene starts.
+        const double now = engine_->time().realtime();
+        const bool dialogClosed = was && !was->isActiveAndEnabled() && now - scopeSince_ >= kOpenAtLeast;
+        scopeSince_ = now;
         // A focus the new scope already holds (a dialog that focused its own button as it
         // opened) stays; any other goes.
         Selectable* f = focus_.get();
         if (!(f && f->isInteractable() && scope && isUnder(f->gameObject(), scope->gameObject()))) focus_.reset();
         // A player on the keys keeps a focus: the new scope's first widget, or the one it had.
-        if (!focus_.get() && scope && keyboardMode_ && scope->navigate) {
+        // So does a desktop player when a dialog closes, so that Return works at once.
+        if (!focus_.get() && scope && (keyboardMode_ || (dialogClosed && !input.isHandheld())) && scope->navigate) {
             Selectable* back = scope->lastFocused.get();
             if (!back) back = scope->firstSelected.get();
             if (!back) {
@@ -453,6 +475,7 @@ void UiSystem::routeKeys(Input& input) {
 
     Selectable* f = focus_.get();
     if (f && f->isInteractable() && input.hasAction("Submit") && input.actionDown("Submit")) {
+        chosen_ = f;
         f->submit();
         changed();
     }
@@ -520,7 +543,7 @@ void UiSystem::updateStates(Input* input) {
         for (uint32_t j = begin; j < end; ++j) {
             if (!(nodes.parts[j].kinds & kSelectable)) continue;
             auto* s = static_cast<Selectable*>(nodes.parts[j].component);
-            s->setHighlighted(s == hovered || s == focus_.get());
+            s->setHighlighted(s == hovered, s == focus_.get());
             // Every laid-out object is active; its canvas groups are the node's.
             s->applyStateTint(s->interactable && s->enabled() && nodes.nodes[i].group.interactable, firstGraphic);
         }
@@ -534,6 +557,7 @@ void UiSystem::sceneUnloading(Scene&) {
         if (Selectable* w = h.widget.get()) w->pointerLost();
     changed();
     focus_.reset();
+    chosen_.reset();
     overInterface_.clear();
 }
 

@@ -90,6 +90,9 @@ public:
     // keys (see FocusScope.h): arrows, d-pad and stick go to the nearest widget that way,
     // "UiNext"/"UiPrevious" through its widgets in screen order (rows top to bottom, each
     // left to right); setFocus sets it; any pointer press ends it. A held direction repeats.
+    // When a scope (a dialog) goes, the one beneath gets the keys back with the widget it had
+    // focused or last pressed (the one that opened the dialog), or its first; on a desktop
+    // this happens even after the mouse opened the dialog, so Return works at once.
     Selectable* focused() const { return focus_.get(); }
     void setFocus(Selectable* s) { focus_ = s; }
     // The widget holding pointer `id`, if any.
@@ -162,7 +165,9 @@ private:
     };
     std::map<int, Hold> captures_;
     ComponentRef<Selectable> focus_;
+    ComponentRef<Selectable> chosen_;  // the widget last pressed or submitted
     ComponentRef<FocusScope> scope_;  // the scope that held the keys last frame
+    double scopeSince_ = 0.0;         // real time it took them
     bool keyboardMode_ = false;             // the keys moved the focus since the last pointer press
     int heldX_ = 0, heldY_ = 0;             // the direction held last frame
     double heldFor_ = 0.0, nextRepeat_ = 0.0;

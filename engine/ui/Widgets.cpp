@@ -74,7 +74,8 @@ Color Selectable::stateColor() const { return stateColorFor(isInteractable()); }
 Color Selectable::stateColorFor(bool interactableNow) const {
     if (!interactableNow) return disabledColor;
     if (isPressed()) return pressedColor;
-    if (highlighted_) return highlightedColor;
+    if (hovered_) return highlightedColor;
+    if (focused_) return focusedColor;
     return normalColor;
 }
 
@@ -101,7 +102,8 @@ void Selectable::pointerLost() { pressedBy_ = -1; }
 void Selectable::onDisable() {
     if (auto* ui = engine().find<UiSystem>()) ui->releaseCapture(*this);
     pressedBy_ = -1;
-    highlighted_ = false;
+    hovered_ = false;
+    focused_ = false;
     applyStateTint();
 }
 

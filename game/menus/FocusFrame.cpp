@@ -5,7 +5,7 @@
 void FocusFrame::onLateFrame() {
     engine::GameObject* ring = frame.get();
     if (!ring) return;
-    const bool on = widget && widget->isHighlighted() && widget->isInteractable();
+    const bool on = widget && widget->isFocused() && widget->isInteractable();
     if (ring->activeSelf() != on) ring->setActive(on);
 }
 

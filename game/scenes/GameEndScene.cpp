@@ -17,7 +17,7 @@ void buildGameEndScene(engine::Scene& s) {
     engine::GameObject& root = s.createObject("GameEnd");
     auto& end = root.addComponent<EndGameScence>();
     end.clickSound = menukit::sound(s, canvas, "Click", "button_click");
-    auto& ok = menukit::button(s, canvas, "btnOK", "MAIN MENU", {0.5f, 1.0f}, {0, -50}, {340, 90}, 40);
+    auto& ok = kit::button(s, canvas, "btnOK", "MAIN MENU", {0.5f, 1.0f}, {0, -50}, {340, 90}, 40);
     ok.onClick.add(kit::call(end, &EndGameScence::OK));
     menukit::scopeOf(canvas).firstSelected = ok;
     end.animator = menukit::fade(s);

@@ -17,7 +17,7 @@ namespace {
 engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
                               const std::string& icon, const std::string& label, float y) {
     menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y}, {380, 56});
-    return menukit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
+    return kit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
 }
 
 }  // namespace
@@ -68,11 +68,11 @@ void buildMainMenuScene(engine::Scene& s) {
     }
 
     engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 90}, {420, 330});
-    auto& play = menukit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 96}, 44);
-    auto& settings = menukit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 118}, {360, 80}, 34,
-                                     menukit::Style::Secondary);
-    auto& credits = menukit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 218}, {360, 80}, 34,
-                                    menukit::Style::Secondary);
+    auto& play = kit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 96}, 44);
+    auto& settings = kit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 118}, {360, 80}, 34,
+                                     kit::Style::Secondary);
+    auto& credits = kit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 218}, {360, 80}, 34,
+                                    kit::Style::Secondary);
     play.onClick.add(kit::call(menu, &MainMenuScript::play));
     settings.onClick.add(kit::call(menu, &MainMenuScript::setting));
     credits.onClick.add(kit::call(menu, &MainMenuScript::credit));
@@ -84,8 +84,8 @@ void buildMainMenuScene(engine::Scene& s) {
     auto& musicSwitch = switchRow(s, panel, "btnBG_Music", "icon_music", "MUSIC", 100);
     auto& shakeSwitch = switchRow(s, panel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
     addVolumeRow(s, panel, 262);
-    auto& close = menukit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
-                                  menukit::Style::Secondary);
+    auto& close = kit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
+                                  kit::Style::Secondary);
     settingDialog.frame.defaultButton = musicSwitch;
     musicSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_BG_MusicSetting));
     shakeSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_ShootEffectSetting));
@@ -96,7 +96,7 @@ void buildMainMenuScene(engine::Scene& s) {
 
     menu.gameMenu = gameMenu.ref();
     menu.settingDialog = dialog.ref();
-    menu.btnBG_Music = menukit::captionOf(musicSwitch);
-    menu.btnShootEffect = menukit::captionOf(shakeSwitch);
+    menu.btnBG_Music = kit::captionOf(musicSwitch);
+    menu.btnShootEffect = kit::captionOf(shakeSwitch);
     menu.animator = menukit::fade(s);
 }

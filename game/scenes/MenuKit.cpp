@@ -8,16 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/ContentTable.h"
 #include "game/menus/CanvasFit.h"
-#include "game/menus/FocusFrame.h"
 #include "game/scenes/SceneKit.h"
 
 namespace menukit {
-
-namespace {
-
-const engine::Color kInk{0.07f, 0.06f, 0.05f, 1.0f};
-
-}  // namespace
 
 engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortingOrder, bool wholeLayout) {
     engine::GameObject& o = s.createObject(name);
@@ -52,43 +45,6 @@ engine::ui::Text& title(engine::Scene& s, engine::GameObject& parent, const std:
     auto& t = kit::text(s, parent, name, text, fontSize, anchor, position, size, engine::ui::TextAnchor::MiddleCenter, color);
     t.setFont(engine::FontCache::kSansBold);
     return t;
-}
-
-void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size) {
-    // Four bars of plain colour, so the ring keeps its width on a widget of any shape.
-    const float gap = 7.0f, width = 5.0f;
-    const engine::Vec2 outer{size.x + 2 * (gap + width), size.y + 2 * (gap + width)};
-    engine::GameObject& ring = kit::rect(s, object, object.name() + "Focus", {0.5f, 0.5f}, {0, 0}, outer);
-    const engine::Color light{1.0f, 0.95f, 0.6f, 1.0f};
-    struct Bar {
-        engine::Vec2 anchor, size;
-    };
-    for (const Bar& b : {Bar{{0.5f, 0.0f}, {outer.x, width}}, Bar{{0.5f, 1.0f}, {outer.x, width}},
-                         Bar{{0.0f, 0.5f}, {width, outer.y}}, Bar{{1.0f, 0.5f}, {width, outer.y}}}) {
-        auto& bar = kit::image(s, ring, "Bar", "", b.anchor, {0, 0}, b.size, light);
-        bar.getComponent<engine::ui::Image>()->raycastTarget = false;
-    }
-    ring.setActive(false);
-    auto& f = object.addComponent<FocusFrame>();
-    f.widget = widget;
-    f.frame = ring.ref();
-}
-
-engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                           const std::string& caption, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                           int fontSize, Style style) {
-    engine::GameObject& o = kit::image(s, parent, name, style == Style::Primary ? "ui_button" : "ui_button_secondary",
-                                       anchor, position, size);
-    auto& b = o.addComponent<engine::ui::Button>();
-    b.targetGraphic = o.getComponent<engine::ui::Image>();
-    kit::text(s, o, name + "Caption", caption, fontSize, {0.5f, 0.5f}, {0, -2}, size,
-              engine::ui::TextAnchor::MiddleCenter, style == Style::Primary ? kInk : engine::Color::white());
-    focusRing(s, o, b, size);
-    return b;
-}
-
-engine::ui::Text& captionOf(engine::ui::Button& button) {
-    return *button.gameObject().child(0)->getComponent<engine::ui::Text>();
 }
 
 engine::AudioSource& sound(engine::Scene& s, engine::GameObject& parent, const std::string& name,
@@ -161,7 +117,7 @@ engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const s
     slider.targetGraphic = o.getComponent<engine::ui::Image>();
     slider.setMinValue(0.0f);
     slider.setMaxValue(100.0f);
-    focusRing(s, o, slider, {size.x + 24.0f, size.y + 24.0f});
+    kit::focusRing(s, o, slider, {size.x + 24.0f, size.y + 24.0f});
     return slider;
 }
 

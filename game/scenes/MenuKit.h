@@ -12,12 +12,10 @@
 #include "engine/ui/Slider.h"
 #include "game/scenes/DialogFrame.h"
 
-// The parts the menu scenes are built from: large buttons with a focus ring, dialogs that
+// The parts the menu scenes are built from (their buttons are kit::button): dialogs that
 // dim what lies behind them, the fade of a scene transition, a volume slider. Laid out in
 // canvas units against the 1280 × 720 reference.
 namespace menukit {
-
-enum class Style { Primary, Secondary };
 
 // A root interface canvas; higher `sortingOrder` draws on top. `wholeLayout`: scaled so the
 // whole 1280 × 720 layout stays on any screen (CanvasFit), as a menu's must.
@@ -28,14 +26,6 @@ void backdrop(engine::Scene& s, engine::GameObject& parent, float shade = 0.0f);
 engine::ui::Text& title(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& text,
                         int fontSize, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                         engine::Color color = {1.0f, 0.82f, 0.35f, 1.0f});
-// A button with a caption (its child 0 holds the caption's Text) and a focus ring.
-engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                           const std::string& caption, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                           int fontSize = 34, Style style = Style::Primary);
-// The caption of a button made above.
-engine::ui::Text& captionOf(engine::ui::Button& button);
-// A ring shown around `widget` (on `object`) while it is focused or under the mouse.
-void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size);
 // The click of the menus; it plays through the global sound pause.
 engine::AudioSource& sound(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                            const std::string& clip, float volume = 1.0f);

@@ -224,7 +224,7 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     DialogFrame& death = kit::dialog(s, dialogs, "DeadDialog", {720, 400});
     death.dim.a = 0.0f;
     kit::dialogTitle(s, death, "Title", "YOU DIED");
-    auto& no = kit::dialogButton(s, death, "btnNo", "NO", -150, false);
+    auto& no = kit::dialogButton(s, death, "btnNo", "NO", -150, kit::Style::Secondary);
     auto& yes = kit::dialogButton(s, death, "btnYes", "YES", 150);
     kit::dialogBody(s, death, "Prompt", "Do you want reborn?");
     // Child 4: the game-over state's message and its way to the shop.
@@ -238,7 +238,7 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     engine::GameObject& shopSlot = kit::dialogButton(s, death, "btnShop", "SHOP", -150).gameObject();
     shopSlot.setParent(&over);
     auto& shop = *shopSlot.getComponent<engine::ui::Button>();
-    auto& missions = kit::dialogButton(s, death, "btnMissions", "MISSIONS", 150, false);
+    auto& missions = kit::dialogButton(s, death, "btnMissions", "MISSIONS", 150, kit::Style::Secondary);
     auto& dead = death.gameObject().addComponent<DeadDialog>();
     no.onClick.add(kit::call(dead, &DeadDialog::NO));
     yes.onClick.add(kit::call(dead, &DeadDialog::viewVideo));

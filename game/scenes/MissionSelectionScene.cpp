@@ -78,7 +78,7 @@ void buildMissionSelectionScene(engine::Scene& s) {
                   engine::ui::TextAnchor::UpperCenter, {0.85f, 0.85f, 0.85f, 1.0f});
         auto& pulse = button.addComponent<engine::Animator>(unfinishedPulse());
         pulse.setEnabled(false);
-        menukit::focusRing(s, button, b, card);
+        kit::focusRing(s, button, b, card);
         b.onClick.add([ref = engine::ComponentRef<ChooseMissionController>(chooser), n] {
             if (auto* c = ref.get()) c->selectMission(n);
         });
@@ -88,8 +88,8 @@ void buildMissionSelectionScene(engine::Scene& s) {
     engine::GameObject& backObject = s.createObject("Back");
     auto& back = backObject.addComponent<BackButton>();
     back.clickSound = chooser.clickSound;
-    auto& backButton = menukit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, 76}, 32,
-                                       menukit::Style::Secondary);
+    auto& backButton = kit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, 76}, 32,
+                                       kit::Style::Secondary);
     backButton.onClick.add(kit::call(back, &BackButton::back));
 
     auto& scope = menukit::scopeOf(canvas);

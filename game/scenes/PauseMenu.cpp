@@ -12,7 +12,7 @@ namespace {
 engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
                               const std::string& icon, const std::string& label, float y) {
     menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y}, {380, 56});
-    return menukit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
+    return kit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
 }
 
 // The states "ShowMenu" and "HideMenu" of the pause dialog; the dialog frame itself pops the
@@ -55,11 +55,11 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     menukit::Dialog pauseDialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 420});
     engine::GameObject& dialog = pauseDialog.root;
     engine::GameObject& panel = pauseDialog.panel;
-    auto& resume = menukit::button(s, panel, "btnResume", "RESUME", {0.5f, 0.0f}, {0, 100}, {340, 80}, 36);
-    auto& settings = menukit::button(s, panel, "btnSettings", "SETTINGS", {0.5f, 0.0f}, {0, 196}, {340, 74}, 32,
-                                     menukit::Style::Secondary);
-    auto& exit = menukit::button(s, panel, "btnExit", "LEAVE MISSION", {0.5f, 0.0f}, {0, 286}, {340, 74}, 32,
-                                 menukit::Style::Secondary);
+    auto& resume = kit::button(s, panel, "btnResume", "RESUME", {0.5f, 0.0f}, {0, 100}, {340, 80}, 36);
+    auto& settings = kit::button(s, panel, "btnSettings", "SETTINGS", {0.5f, 0.0f}, {0, 196}, {340, 74}, 32,
+                                     kit::Style::Secondary);
+    auto& exit = kit::button(s, panel, "btnExit", "LEAVE MISSION", {0.5f, 0.0f}, {0, 286}, {340, 74}, 32,
+                                 kit::Style::Secondary);
     resume.onClick.add(kit::call(pause, &PauseDialogScript::resume));
     settings.onClick.add(kit::call(pause, &PauseDialogScript::showSettingDialog));
     exit.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirm));
@@ -77,8 +77,8 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     auto& musicSwitch = switchRow(s, settingPanel, "btnBG_Music", "icon_music", "MUSIC", 100);
     auto& shakeSwitch = switchRow(s, settingPanel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
     addVolumeRow(s, settingPanel, 262);
-    auto& close = menukit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
-                                  menukit::Style::Secondary);
+    auto& close = kit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
+                                  kit::Style::Secondary);
     musicSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_BG_MusicSetting));
     shakeSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_ShootEffectSetting));
     close.onClick.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
@@ -86,16 +86,16 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     settings2.frame.defaultButton = musicSwitch;
     menukit::scopeOf(settingDialog).onCancel.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
     pause.settingDialog = settingDialog.ref();
-    pause.btnBG_Music = menukit::captionOf(musicSwitch);
-    pause.btnShootEffect = menukit::captionOf(shakeSwitch);
+    pause.btnBG_Music = kit::captionOf(musicSwitch);
+    pause.btnShootEffect = kit::captionOf(shakeSwitch);
 
     menukit::Dialog confirmDialog = menukit::dialog(s, canvas, "ConfirmDialog", "LEAVE THE MISSION?", {600, 320});
     engine::GameObject& confirm = confirmDialog.root;
     kit::text(s, confirmDialog.panel, "Message", "What you gained here is kept.", 26, {0.5f, 0.0f}, {0, 100},
               {540, 60});
-    auto& yes = menukit::button(s, confirmDialog.panel, "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& no = menukit::button(s, confirmDialog.panel, "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
-                               menukit::Style::Secondary);
+    auto& yes = kit::button(s, confirmDialog.panel, "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
+    auto& no = kit::button(s, confirmDialog.panel, "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+                               kit::Style::Secondary);
     confirmDialog.frame.defaultButton = no;
     yes.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmOK));
     no.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmCancel));

@@ -31,7 +31,7 @@ void buildResultsScene(engine::Scene& s) {
     results.clickSound = menukit::sound(s, canvas, "Click", "button_click");
     results.sound = menukit::sound(s, canvas, "Fanfare", "fanfare");
 
-    auto& ok = menukit::button(s, canvas, "btnOK", "CONTINUE", {0.5f, 1.0f}, {0, -40}, {340, 90}, 40);
+    auto& ok = kit::button(s, canvas, "btnOK", "CONTINUE", {0.5f, 1.0f}, {0, -40}, {340, 90}, 40);
     ok.onClick.add(kit::call(results, &MissionComplete::OK));
     auto& scope = menukit::scopeOf(canvas);
     scope.firstSelected = ok;

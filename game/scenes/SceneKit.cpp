@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "engine/ui/FocusScope.h"
 #include "game/content/ContentTable.h"
+#include "game/menus/FocusFrame.h"
 
 namespace kit {
 
@@ -47,20 +49,61 @@ engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, con
     return b;
 }
 
-engine::ui::Button& textButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                               const std::string& label, engine::Vec2 anchor, engine::Vec2 position,
-                               engine::Vec2 size, bool primary, int fontSize) {
+namespace {
+
+const engine::Color kInk{0.07f, 0.06f, 0.05f, 1.0f};
+
+}  // namespace
+
+void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size) {
+    // Four bars of plain colour, so the ring keeps its width on a widget of any shape.
+    const float gap = 7.0f, width = 5.0f;
+    const engine::Vec2 outer{size.x + 2 * (gap + width), size.y + 2 * (gap + width)};
+    engine::GameObject& ring = rect(s, object, object.name() + "Focus", {0.5f, 0.5f}, {0, 0}, outer);
+    const engine::Color light{1.0f, 0.95f, 0.6f, 1.0f};
+    struct Bar {
+        engine::Vec2 anchor, size;
+    };
+    for (const Bar& b : {Bar{{0.5f, 0.0f}, {outer.x, width}}, Bar{{0.5f, 1.0f}, {outer.x, width}},
+                         Bar{{0.0f, 0.5f}, {width, outer.y}}, Bar{{1.0f, 0.5f}, {width, outer.y}}}) {
+        auto& bar = image(s, ring, "Bar", "", b.anchor, {0, 0}, b.size, light);
+        bar.getComponent<engine::ui::Image>()->raycastTarget = false;
+    }
+    ring.setActive(false);
+    auto& f = object.addComponent<FocusFrame>();
+    f.widget = widget;
+    f.frame = ring.ref();
+    // The face a shade dimmer at rest and full under the mouse; the focus keeps the resting
+    // face and shows the ring alone.
+    widget.normalColor = {0.86f, 0.86f, 0.86f, 1.0f};
+    widget.focusedColor = widget.normalColor;
+    widget.highlightedColor = engine::Color::white();
+    widget.pressedColor = {0.68f, 0.68f, 0.68f, 1.0f};
+}
+
+engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& caption, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           int fontSize, Style style) {
+    const bool primary = style == Style::Primary;
     engine::GameObject& o = image(s, parent, name, primary ? "ui_button" : "ui_button_secondary", anchor, position, size);
     auto& b = o.addComponent<engine::ui::Button>();
     b.targetGraphic = o.getComponent<engine::ui::Image>();
-    text(s, o, name + "Text", label, fontSize, {0.5f, 0.5f}, {0, 0}, size);
+    text(s, o, name + "Caption", caption, fontSize, {0.5f, 0.5f}, {0, -2}, size, engine::ui::TextAnchor::MiddleCenter,
+         primary ? kInk : engine::Color::white());
+    focusRing(s, o, b, size);
     return b;
+}
+
+engine::ui::Text& captionOf(engine::ui::Button& button) {
+    return *button.gameObject().child(0)->getComponent<engine::ui::Text>();
 }
 
 DialogFrame& dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 panelSize) {
     engine::GameObject& root = s.createObject(name, &parent);
     root.addComponent<engine::ui::RectTransform>().stretch();
     auto& frame = root.addComponent<DialogFrame>();
+    // The keys stay on the dialog's buttons while it is open.
+    root.addComponent<engine::ui::FocusScope>();
     frame.panel = content::Library::shared().sprite("ui_panel");
     frame.panelSize = panelSize;
     return frame;
@@ -85,9 +128,9 @@ engine::ui::Text& dialogBody(engine::Scene& s, DialogFrame& d, const std::string
 }
 
 engine::ui::Button& dialogButton(engine::Scene& s, DialogFrame& d, const std::string& name, const std::string& label,
-                                 float x, bool primary) {
+                                 float x, Style style) {
     const float y = d.panelSize.y * 0.5f - 24 - kDialogButtonSize.y * 0.5f;
-    return textButton(s, d.gameObject(), name, label, {0.5f, 0.5f}, {x, y}, kDialogButtonSize, primary);
+    return button(s, d.gameObject(), name, label, {0.5f, 0.5f}, {x, y}, kDialogButtonSize, 30, style);
 }
 
 uint32_t tileId(const std::string& name) {

@@ -38,11 +38,18 @@ engine::ui::Text& text(engine::Scene& s, engine::GameObject& parent, const std::
 engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                                const std::string& icon, engine::Vec2 anchor, engine::Vec2 position, float diameter);
 
-// A button with a text label as its child 0: `primary` in the game's orange, otherwise in the
-// grey of back and cancel buttons.
-engine::ui::Button& textButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
-                               const std::string& label, engine::Vec2 anchor, engine::Vec2 position,
-                               engine::Vec2 size, bool primary = true, int fontSize = 30);
+// The game's one button: `Primary` in the game's orange with dark ink for the choice a screen
+// leads to, `Secondary` in grey with white for back, cancel and the rest. Its caption's Text is
+// on child 0. The keyboard's focus shows as a ring around it, the mouse as a lighter face.
+enum class Style { Primary, Secondary };
+engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const std::string& name,
+                           const std::string& caption, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           int fontSize = 34, Style style = Style::Primary);
+// The caption of a button made above.
+engine::ui::Text& captionOf(engine::ui::Button& button);
+// The ring shown around `widget` (on `object`, `size` canvas units) while it has the focus;
+// the widget's face lightens under the mouse.
+void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size);
 
 // Modal dialogs. One look for every dialog of the game: the screen behind dimmed, a panel in
 // the middle, a title at its top, body text, and buttons along its bottom that a thumb can
@@ -66,7 +73,7 @@ engine::ui::Text& dialogBody(engine::Scene& s, DialogFrame& dialog, const std::s
                              const std::string& value, int fontSize = 30);
 // A button on the panel's bottom row, `x` canvas units right of the panel's centre.
 engine::ui::Button& dialogButton(engine::Scene& s, DialogFrame& dialog, const std::string& name,
-                                 const std::string& label, float x, bool primary = true);
+                                 const std::string& label, float x, Style style = Style::Primary);
 // A dialog button's size: large enough for a thumb on a phone held sideways.
 inline constexpr engine::Vec2 kDialogButtonSize{240.0f, 92.0f};
 

@@ -50,7 +50,7 @@ Card goodsCard(engine::Scene& s, engine::GameObject& parent, const std::string& 
     pic.getComponent<engine::ui::Image>()->raycastTarget = false;
     engine::GameObject& owned = menukit::iconLabel(s, card, name + "Owned", countIcon, "0", 30, {0.5f, 0.0f}, {0, 196},
                                                    {140, 44});
-    menukit::focusRing(s, card, b, size);
+    kit::focusRing(s, card, b, size);
     return {&b, owned.child(owned.childCount() - 1)->getComponent<engine::ui::Text>(), &card};
 }
 
@@ -66,7 +66,7 @@ engine::ui::Button& notice(engine::Scene& s, engine::GameObject& canvas, engine:
     menukit::Dialog d = menukit::dialog(s, canvas, name, heading, {600, 320});
     kit::text(s, d.panel, name + "Message", message, 28, {0.5f, 0.0f}, {0, 100}, {540, 80},
               TextAnchor::MiddleCenter);
-    auto& ok = menukit::button(s, d.panel, name + "OK", "OK", {0.5f, 1.0f}, {0, -30}, {220, 72}, 32);
+    auto& ok = kit::button(s, d.panel, name + "OK", "OK", {0.5f, 1.0f}, {0, -30}, {220, 72}, 32);
     d.frame.defaultButton = ok;
     out = &d.root;
     return ok;
@@ -133,9 +133,9 @@ void buildShopScene(engine::Scene& s) {
     });
     bomb.button->onClick.add(kit::call(shop, &EquipmentController::buyBomb));
 
-    auto& back = menukit::button(s, canvas, "btnBack", "MAIN MENU", {0.0f, 1.0f}, {40, -36}, {280, 80}, 32,
-                                 menukit::Style::Secondary);
-    auto& start = menukit::button(s, canvas, "btnStart", "START MISSION", {1.0f, 1.0f}, {-40, -36}, {400, 90}, 40);
+    auto& back = kit::button(s, canvas, "btnBack", "MAIN MENU", {0.0f, 1.0f}, {40, -36}, {280, 80}, 32,
+                                 kit::Style::Secondary);
+    auto& start = kit::button(s, canvas, "btnStart", "START MISSION", {1.0f, 1.0f}, {-40, -36}, {400, 90}, 40);
     back.onClick.add(kit::call(shop, &EquipmentController::back));
     start.onClick.add(kit::call(shop, &EquipmentController::loadMission));
     auto& scope = menukit::scopeOf(canvas);
@@ -146,9 +146,9 @@ void buildShopScene(engine::Scene& s) {
     menukit::Dialog confirmDialog = menukit::dialog(s, canvas, "ConfirmDialog", "UNLOCK", {600, 320});
     engine::GameObject& confirm = confirmDialog.root;
     shop.txtMessage = kit::text(s, confirmDialog.panel, "Message", "", 30, {0.5f, 0.0f}, {0, 100}, {540, 80});
-    auto& yes = menukit::button(s, confirmDialog.panel, "btnYes", "BUY", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& no = menukit::button(s, confirmDialog.panel, "btnNo", "CANCEL", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
-                               menukit::Style::Secondary);
+    auto& yes = kit::button(s, confirmDialog.panel, "btnYes", "BUY", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
+    auto& no = kit::button(s, confirmDialog.panel, "btnNo", "CANCEL", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+                               kit::Style::Secondary);
     confirmDialog.frame.defaultButton = no;
     yes.onClick.add(kit::call(shop, &EquipmentController::OK));
     no.onClick.add(kit::call(shop, &EquipmentController::hideConfirmDialog));

@@ -139,6 +139,56 @@ TEST_F(FocusTest, APointerPressEndsKeyboardFocusAndADialogThenTakesNone) {
     EXPECT_EQ(focused(), "none");
 }
 
+// Whether the mouse or Return opened the dialog (which may focus a button of its own as it
+// opens), closing it gives the focus back to the button that opened it, so Return works at once.
+TEST_F(FocusTest, AClosedDialogGivesTheFocusBackToTheButtonThatOpenedIt) {
+    int opens = 0;
+    buttons["TopRight"]->onClick.add([&] {
+        ++opens;
+        dialog->setActive(true);
+        ui.setFocus(buttons["Yes"]);
+    });
+    const Vec2 topRight = ui.nodeOf(buttons["TopRight"]->gameObject()).screen.center();
+    for (bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "keys");
+        if (byMouse) {
+            tap(topRight);
+        } else {
+            ui.setFocus(buttons["TopRight"]);
+            key(SDLK_RETURN);
+        }
+        ASSERT_TRUE(dialog->activeSelf());
+        for (int i = 0; i < 12; ++i) frame();
+        dialog->setActive(false);
+        frame();
+        EXPECT_EQ(focused(), "TopRight");
+        const int before = opens;
+        key(SDLK_RETURN);
+        EXPECT_EQ(opens, before + 1) << "Return presses it at once";
+        dialog->setActive(false);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+}
+
+TEST_F(FocusTest, TheMouseLightsWhatItIsOverWithoutTakingTheKeyboardsFocus) {
+    key(SDLK_DOWN);
+    ASSERT_EQ(focused(), "TopLeft");
+    Button& over = *buttons["BottomRight"];
+    input.pointerMove(ui.nodeOf(over.gameObject()).screen.center());
+    frame();
+    EXPECT_EQ(focused(), "TopLeft");
+    Button& kept = *buttons["TopLeft"];
+    EXPECT_TRUE(kept.isFocused());
+    EXPECT_FALSE(kept.isHovered());
+    EXPECT_TRUE(over.isHovered());
+    EXPECT_FALSE(over.isFocused());
+    over.highlightedColor = {1, 1, 1, 1};
+    kept.focusedColor = {0.5f, 0.5f, 0.5f, 1};
+    frame();
+    EXPECT_EQ(over.stateColor(), over.highlightedColor);
+    EXPECT_EQ(kept.stateColor(), kept.focusedColor);
+}
+
 TEST_F(FocusTest, AScopeThatDoesNotNavigateLeavesTheArrowsAlone) {
     screen->navigate = false;
     key(SDLK_DOWN);

@@ -45,6 +45,9 @@ TEST_F(QuestDialogTest, ShowingHoldsTheMissionAndTwoMessagesAtOnceShowOnlyTheFir
     EXPECT_FALSE(KEY::isAllEnemyActive);
     EXPECT_FALSE(controls()->activeSelf());
     EXPECT_EQ(engine.time().timeScale(), 1.0f) << "time runs on";
+    frame(2);
+    GameObject* ring = engine.scene().find("btnOKFocus");
+    EXPECT_TRUE(ring && ring->activeSelf()) << "OK opens highlighted on a desktop";
 }
 
 TEST_F(QuestDialogTest, OkBringsTheSoundBackAtOnceAndTheControlsASecondLaterCentred) {

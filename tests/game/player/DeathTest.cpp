@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
 #include "game/player/Gun.h"
 #include "game/player/PlayerFixture.h"
 
@@ -101,6 +104,36 @@ TEST_F(DeathTest, TheThirdDeathRightAfterAShotStillLeavesNoSurvivorInSight) {
             ASSERT_EQ(playerObject->getComponent<SpriteRenderer>()->sprite(), nullptr) << "frame " << i;
         }
     }
+}
+
+// On a desktop: YES opens highlighted, the keys move the highlight, Return presses it.
+TEST_F(DeathTest, TheDialogOpensWithYesRingedAndReturnPressesWhatTheKeysChose) {
+    build();
+    auto ringShown = [this](int child) {
+        GameObject& b = *dialog().child(static_cast<size_t>(child));
+        for (size_t i = 0; i < b.childCount(); ++i)
+            if (b.child(i)->name() == b.name() + "Focus") return b.child(i)->activeSelf();
+        return false;
+    };
+    auto key = [this](KeyCode k) {
+        services.input()->keyDown(k);
+        frame();
+        services.input()->keyUp(k);
+        frame();
+    };
+    die();
+    frame(2);
+    EXPECT_TRUE(ringShown(2)) << "YES";
+    EXPECT_FALSE(ringShown(1)) << "NO";
+    key(SDLK_LEFT);
+    EXPECT_TRUE(ringShown(1));
+    EXPECT_FALSE(ringShown(2));
+    key(SDLK_TAB);
+    EXPECT_TRUE(ringShown(2)) << "Tab walks on";
+    key(SDLK_TAB);
+    key(SDLK_RETURN);
+    frame();
+    EXPECT_EQ(engine.scene().index(), 2) << "NO was highlighted: the shop";
 }
 
 TEST_F(DeathTest, TheDialogHoldsTheMissionButSoundsMarkedToIgnoreThePausePlayOn) {

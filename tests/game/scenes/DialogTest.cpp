@@ -22,13 +22,13 @@ protected:
         engine.scenes().add(1, [this](Scene& s) {
             GameObject& canvas = s.createObject("Canvas");
             canvas.addComponent<ui::Canvas>();
-            auto& behind = kit::textButton(s, canvas, "Behind", "BEHIND", {0.5f, 0.5f}, {0, 0}, {1200, 700});
+            auto& behind = kit::button(s, canvas, "Behind", "BEHIND", {0.5f, 0.5f}, {0, 0}, {1200, 700});
             behind.onClick.add([this] { ++behindClicks; });
             dialog = &kit::dialog(s, canvas, "Dialog", {760, 400});
             title = &kit::dialogTitle(s, *dialog, "Title", "TITLE");
             kit::dialogBody(s, *dialog, "Body", "Some words about the mission.");
             ok = &kit::dialogButton(s, *dialog, "btnOK", "OK", 130);
-            cancel = &kit::dialogButton(s, *dialog, "btnCancel", "CANCEL", -130, false);
+            cancel = &kit::dialogButton(s, *dialog, "btnCancel", "CANCEL", -130, kit::Style::Secondary);
             ok->onClick.add([this] { ++okClicks; });
             cancel->onClick.add([this] { ++cancelClicks; });
             dialog->defaultButton = *ok;
@@ -126,6 +126,32 @@ TEST_F(DialogTest, OnADesktopSubmitPressesTheDefaultButtonAndCancelTheCancelButt
     press(SDLK_RETURN);
     EXPECT_EQ(okClicks, 1);
     EXPECT_EQ(cancelClicks, 1);
+}
+
+// The focus is the ring, the mouse a lighter face: never two buttons that look chosen.
+TEST_F(DialogTest, TheDefaultButtonOpensRingedAndTheMouseOverAnotherOnlyLightensIt) {
+    auto ringShown = [](ui::Button& b) {
+        for (size_t i = 0; i < b.gameObject().childCount(); ++i)
+            if (b.gameObject().child(i)->name() == b.gameObject().name() + "Focus")
+                return b.gameObject().child(i)->activeSelf();
+        return false;
+    };
+    dialog->gameObject().setActive(false);
+    frame();
+    dialog->gameObject().setActive(true);
+    frame(2);
+    EXPECT_TRUE(ringShown(*ok));
+    EXPECT_FALSE(ringShown(*cancel));
+    input().pointerMove(rectOf(cancel->gameObject()).center());
+    frame(2);
+    EXPECT_EQ(ui().focused(), ok) << "the mouse does not take the focus";
+    EXPECT_TRUE(ringShown(*ok));
+    EXPECT_FALSE(ringShown(*cancel));
+    const Color face = cancel->targetGraphic->stateTint(), rest = ok->targetGraphic->stateTint();
+    EXPECT_GT(face.r, rest.r) << "lighter under the mouse";
+    press(SDLK_LEFT);
+    EXPECT_EQ(ui().focused(), cancel) << "the keys move among the dialog's buttons";
+    EXPECT_TRUE(ringShown(*cancel));
 }
 
 TEST_F(DialogTest, OnAPhoneNothingIsFocused) {
