@@ -14,7 +14,7 @@ constexpr double kMaxActiveRange = 10000;
 
 }  // namespace
 
-void EnemyMapClasses::add(engine::TiledClassRegistry& r) {
+void EnemyMapClasses::add(engine::TiledClassRegistry& r, BarMaker bossBar) {
     using Type = engine::TiledProperty::Type;
     r.add({"zombie",
            {{"health", Type::Int, false, 1}, {"activeRange", Type::Float, false, 0, {}, kMaxActiveRange}, {"drops", Type::String}},
@@ -31,7 +31,7 @@ void EnemyMapClasses::add(engine::TiledClassRegistry& r) {
     // bar joins the mission's HUD (a canvas of its own without one).
     r.add({"boss",
            {{"activeRange", Type::Float, false, 0, {}, kMaxActiveRange}, {"drops", Type::String}},
-           [](engine::TiledObjectBuild& b) -> engine::GameObject* {
+           [bossBar](engine::TiledObjectBuild& b) -> engine::GameObject* {
                engine::Scene& s = b.scene();
                engine::GameObject& o = s.instantiate(*templates::boss(), b.position(), b.rotation());
                auto* bc = o.getComponent<BossController>();
@@ -42,7 +42,7 @@ void EnemyMapClasses::add(engine::TiledClassRegistry& r) {
                    hud = &s.createObject("BossHUD");
                    hud->addComponent<engine::ui::Canvas>();
                }
-               bc->healthBar = templates::bossHealthBar(s, *hud);
+               bc->healthBar = bossBar(s, *hud);
                return &o;
            },
            [](engine::TiledObjectBuild& b) { MapDrops::parse(b, "drops"); }});

@@ -1,6 +1,8 @@
 #pragma once
 
 namespace engine {
+class GameObject;
+class Scene;
 class TiledClassRegistry;
 }
 
@@ -11,5 +13,7 @@ class TiledClassRegistry;
 class EnemyMapClasses {
 public:
     EnemyMapClasses() = delete;
-    static void add(engine::TiledClassRegistry& registry);
+    // Builds the boss's health bar on a canvas (the scene builders own the interface look).
+    using BarMaker = engine::GameObject& (*)(engine::Scene&, engine::GameObject& canvas);
+    static void add(engine::TiledClassRegistry& registry, BarMaker bossBar);
 };

@@ -11,9 +11,6 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/ContentTable.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "game/enemies/BloodEnemyScript.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/FaceTravel.h"
@@ -150,34 +147,6 @@ engine::TemplatePtr boss() {
         sr.sortingOrder = kOrderBodies + 1;
     }});
     return t;
-}
-
-engine::GameObject& bossHealthBar(engine::Scene& s, engine::GameObject& canvas) {
-    auto& assets = content::Library::shared();
-    engine::GameObject& bar = s.createObject("BossHealthBar", &canvas);
-    bar.addComponent<engine::ui::RectTransform>().place({0.5f, 0.0f}, {0, 70}, {520, 34});
-    auto& back = bar.addComponent<engine::ui::Image>();
-    back.sprite = assets.sprite("ui_bar_back");
-    back.raycastTarget = false;
-    auto& slider = bar.addComponent<engine::ui::Slider>();
-    slider.interactable = false;
-    engine::GameObject& fill = s.createObject("Fill", &bar);
-    auto& fillRect = fill.addComponent<engine::ui::RectTransform>();
-    fillRect.anchorMin = {0, 0};
-    fillRect.anchorMax = {1, 1};
-    fillRect.sizeDelta = {-8, -8};
-    auto& fillImage = fill.addComponent<engine::ui::Image>();
-    fillImage.sprite = assets.sprite("ui_bar_fill");
-    fillImage.color = {0.86f, 0.12f, 0.1f, 1.0f};
-    fillImage.raycastTarget = false;
-    slider.fillRect = fillRect;
-    engine::GameObject& label = s.createObject("Label", &bar);
-    label.addComponent<engine::ui::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {500, 30});
-    auto& text = label.addComponent<engine::ui::Text>();
-    text.text = "BOSS";
-    text.fontSize = 22;
-    text.alignment = engine::ui::TextAnchor::MiddleCenter;
-    return bar;
 }
 
 engine::TemplatePtr blood() {

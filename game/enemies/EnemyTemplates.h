@@ -24,13 +24,11 @@ engine::TemplatePtr zombie(int health = 3);
 // wider trigger (its attack zone), a NavAgent that keeps its own wider clearance from walls,
 // the roar as its chase sound, animations "Idle", "Move", "Attack", the sprite on child 0,
 // and BossController with the blood splat and a drop table. The scene must set `healthBar`
-// before its first frame, for example to bossHealthBar(scene, hud):
+// before its first frame to an object holding a Slider (the mission HUD's addBossBar):
 //
 //   GameObject& b = scene.instantiate(*templates::boss(), at);
-//   b.getComponent<BossController>()->healthBar = templates::bossHealthBar(scene, hudCanvas);
+//   b.getComponent<BossController>()->healthBar = addBossBar(scene, hudCanvas);
 engine::TemplatePtr boss();
-// The boss's health bar, top centre of `canvas`: an interface object holding a Slider.
-engine::GameObject& bossHealthBar(engine::Scene& scene, engine::GameObject& canvas);
 // A blood splat (BloodEnemyScript with the four splat images).
 engine::TemplatePtr blood();
 // A dead zombie lying on the ground (ZombieDieScript).

@@ -1,4 +1,5 @@
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/MissionHud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ const engine::TiledClassRegistry& LevelLoader::registry() {
                      if (player) player->setPosition(b.position());
                      return player;
                  }});
-        EnemyMapClasses::add(reg);
+        EnemyMapClasses::add(reg, addBossBar);
         WorldMapClasses::add(reg);
         MissionMapClasses::add(reg);
         // Any object may be a goal the arrow and the minimap point to.

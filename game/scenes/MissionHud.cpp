@@ -77,24 +77,6 @@ engine::AnimatorControllerPtr popAnimations(const char* trigger, float from, flo
     return c;
 }
 
-// A bar that shows a value and takes no input: a slider with its fill on child 0.
-engine::ui::Slider& bar(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 position,
-                        engine::Vec2 size, engine::Color fill) {
-    engine::GameObject& back = kit::image(s, parent, name, "ui_bar_back", {0, 0}, position, size);
-    back.getComponent<engine::ui::Image>()->raycastTarget = false;
-    // The bar sprite is drawn red; another colour is a plain fill.
-    const bool red = fill.g < 0.5f && fill.b < 0.5f;
-    engine::GameObject& f = kit::image(s, back, name + "Fill", red ? "ui_bar_fill" : "", {0, 0}, {0, 0}, size, fill);
-    f.getComponent<engine::ui::Image>()->raycastTarget = false;
-    // No inset: at 0 the fill must be empty, not a sliver of negative width.
-    f.getComponent<engine::ui::RectTransform>()->stretch();
-    auto& slider = back.addComponent<engine::ui::Slider>();
-    slider.interactable = false;
-    slider.disabledColor = engine::Color::white();  // a readout, not a greyed-out control
-    slider.fillRect = *f.getComponent<engine::ui::RectTransform>();
-    return slider;
-}
-
 // A small panel with an icon and a number; the number's label is child `textChild` (0 or 1).
 engine::GameObject& counter(engine::Scene& s, engine::GameObject& parent, const std::string& name, const char* icon,
                             engine::Vec2 position, float width, int textChild) {
@@ -114,27 +96,20 @@ engine::GameObject& counter(engine::Scene& s, engine::GameObject& parent, const 
     return panel;
 }
 
-}  // namespace
-
-MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
+// Along the top: health, experience, coins, grenades, ammunition and kills; the notification
+// line under them and the countdown in the middle.
+struct Readouts {
+    engine::ui::RectTransform* notification;
+    engine::ui::RectTransform* ammoPanel;
+    engine::ui::RectTransform* killPanel;
+};
+Readouts addReadouts(engine::Scene& s, engine::GameObject& canvas, Gun& gun, MissionHud& hud) {
     using engine::ui::TextAnchor;
-    MissionHud hud;
-    // The controls read the game's input actions every frame: a scene built without the
-    // start-up of the program (a test, a tool) declares them here rather than fail on them.
-    if (auto* input = s.engine().find<engine::Input>())
-        if (!input->hasAction(InputBindings::kFire)) InputBindings::declare(*input);
-    auto* gun = player.child(0)->getComponent<Gun>();
-    auto* pc = player.getComponent<PlayerController>();
-
-    engine::GameObject& canvas = s.createObject("HUD");
-    canvas.addComponent<engine::ui::Canvas>();
-    hud.canvas = &canvas;
-
     // Top left, under the frame-time line: health, and experience toward the next level.
     kit::image(s, canvas, "HealthIcon", "icon_heart", {0, 0}, {20, 24}, {44, 44});
-    bar(s, canvas, "HealthBar", {72, 32}, {260, 28}, {1, 0.3f, 0.3f, 1}).gameObject().addComponent<HealthScript>();
+    kit::bar(s, canvas, "HealthBar", {72, 32}, {260, 28}, {1, 0.3f, 0.3f, 1}).gameObject().addComponent<HealthScript>();
     kit::image(s, canvas, "LevelIcon", "icon_level", {0, 0}, {24, 74}, {36, 36});
-    bar(s, canvas, "ExpBar", {72, 82}, {260, 20}, {0.3f, 0.65f, 1.0f, 1}).gameObject().addComponent<EXPScript>();
+    kit::bar(s, canvas, "ExpBar", {72, 82}, {260, 20}, {0.3f, 0.65f, 1.0f, 1}).gameObject().addComponent<EXPScript>();
 
     // Under them the coins and the grenades, so the top centre stays free for a mission's
     // objective.
@@ -145,7 +120,7 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     engine::GameObject& ammo = kit::image(s, canvas, "AmmoPanel", "ui_panel", {1, 0}, {-116, 20}, {230, 60});
     kit::image(s, ammo, "AmmoIcon", "icon_ammo", {0, 0.5f}, {12, 0}, {38, 38});
     hud.ammoText = &kit::text(s, ammo, "AmmoText", "", 28, {1, 0.5f}, {-14, 0}, {170, 52}, TextAnchor::MiddleRight);
-    gun->ammoText = *hud.ammoText;
+    gun.ammoText = *hud.ammoText;
     // Under it the kills of this mission: the objective of most missions names a count
     // without counting down, so this is where the player sees how far they are.
     engine::GameObject& kills = kit::image(s, canvas, "KillPanel", "ui_panel", {1, 0}, {-116, 90}, {150, 54});
@@ -178,6 +153,15 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     tick.label = countText;
     tick.sound = count.addComponent<engine::AudioSource>(content::Library::shared().sound("countdown"));
 
+    return {note.getComponent<engine::ui::RectTransform>(), ammo.getComponent<engine::ui::RectTransform>(),
+            kills.getComponent<engine::ui::RectTransform>()};
+}
+
+// The joystick, fire, gun change and grenade (tag "GameController"), and the keys' help line
+// of a desktop, which is returned.
+engine::ui::Text& addControls(engine::Scene& s, engine::GameObject& canvas, Gun& gun, PlayerController& pc,
+                              MissionHud& hud) {
+    using engine::ui::TextAnchor;
     // The on-screen controls: joystick bottom left, the three buttons bottom right, clear of
     // each other so a thumb on one never touches another.
     engine::GameObject& controls = s.createObject("Controls", &canvas);
@@ -193,20 +177,25 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     stick.deadZone = 0.1f;
 
     auto& fire = kit::iconButton(s, controls, "btnFire", "icon_fire", {1, 1}, {-60, -60}, 170);
-    fire.onClick.add(kit::call(*gun, &Gun::FireBullet));
+    fire.onClick.add(kit::call(gun, &Gun::FireBullet));
     auto& change = kit::iconButton(s, controls, "btnChangeGun", "icon_gun_change", {1, 1}, {-250, -40}, 110);
-    change.onClick.add(kit::call(*pc, &PlayerController::changeGun));
+    change.onClick.add(kit::call(pc, &PlayerController::changeGun));
     change.gameObject().addComponent<ChangeGunButton>();
     auto& bomb = kit::iconButton(s, controls, "btnBomb", "icon_grenade", {1, 1}, {-80, -250}, 110);
-    bomb.onClick.add(kit::call(*gun, &Gun::thrownBomb));
+    bomb.onClick.add(kit::call(gun, &Gun::thrownBomb));
 
     auto& keys = controls.addComponent<OnScreenControls>();
-    keys.gun = *gun;
-    keys.player = *pc;
+    keys.gun = gun;
+    keys.player = pc;
     keys.helpLine = kit::text(s, canvas, "KeysHelp",
                               "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G", 20,
                               {0.5f, 1}, {0, -12}, {900, 30}, TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
 
+    return *keys.helpLine;
+}
+
+// The fade overlay and the canvas above the HUD that holds it and every modal dialog.
+void addDialogLayer(engine::Scene& s, MissionHud& hud) {
     // Above the HUD: the fade overlay, then the dialogs in the order they are made.
     engine::GameObject& dialogs = s.createObject("Dialogs");
     dialogs.addComponent<engine::ui::Canvas>().sortingOrder = 10;
@@ -220,6 +209,11 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     fader.unscaledTime = true;
     hud.fade = &fade;
 
+}
+
+// The survivor's death dialog: the reborn offer and the game-over state (see DeadDialog.h for
+// its children).
+void addDeathDialog(engine::Scene& s, engine::GameObject& dialogs, PlayerController& pc, MissionHud& hud) {
     // The death dialog; the fade overlay dims behind it, so its own dim is clear.
     DialogFrame& death = kit::dialog(s, dialogs, "DeadDialog", {720, 400});
     death.dim.a = 0.0f;
@@ -245,20 +239,47 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     shop.onClick.add(kit::call(dead, &DeadDialog::NO));
     missions.onClick.add(kit::call(dead, &DeadDialog::exitToMissions));
     death.defaultButton = yes;
-    pc->deadDialog = death.gameObject();
+    pc.deadDialog = death.gameObject();
     hud.deadDialog = &dead;
 
+}
+
+}  // namespace
+
+MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
+    MissionHud hud;
+    // The controls read the game's input actions every frame: a scene built without the
+    // start-up of the program (a test, a tool) declares them here rather than fail on them.
+    if (auto* input = s.engine().find<engine::Input>())
+        if (!input->hasAction(InputBindings::kFire)) InputBindings::declare(*input);
+    auto& gun = *player.child(0)->getComponent<Gun>();
+    auto& pc = *player.getComponent<PlayerController>();
+
+    engine::GameObject& canvas = s.createObject("HUD");
+    canvas.addComponent<engine::ui::Canvas>();
+    hud.canvas = &canvas;
+    const Readouts readouts = addReadouts(s, canvas, gun, hud);
+    engine::ui::Text& helpLine = addControls(s, canvas, gun, pc, hud);
+    addDialogLayer(s, hud);
+    addDeathDialog(s, *hud.dialogs, pc, hud);
     s.createObject("FrameTime").addComponent<FPSDisplay>();
 
     auto& layout = canvas.addComponent<HudLayout>();
     layout.canvas = *canvas.getComponent<engine::ui::Canvas>();
-    layout.notification = *note.getComponent<engine::ui::RectTransform>();
-    layout.ammoPanel = *ammo.getComponent<engine::ui::RectTransform>();
-    layout.killPanel = *kills.getComponent<engine::ui::RectTransform>();
-    layout.helpLine = keys.helpLine;
+    layout.notification = *readouts.notification;
+    layout.ammoPanel = *readouts.ammoPanel;
+    layout.killPanel = *readouts.killPanel;
+    layout.helpLine = helpLine;
     hud.layout = &layout;
 
     // The pause button takes the corner; the whole HUD stops taking input while paused.
     addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());
     return hud;
+}
+
+engine::GameObject& addBossBar(engine::Scene& s, engine::GameObject& canvas) {
+    engine::ui::Slider& bar = kit::bar(s, canvas, "BossHealthBar", {0, 70}, {520, 34}, {0.86f, 0.12f, 0.1f, 1.0f}, {0.5f, 0.0f});
+    engine::GameObject& o = bar.gameObject();
+    kit::text(s, o, "Label", "BOSS", 22, {0.5f, 0.5f}, {0, 0}, {500, 30});
+    return o;
 }

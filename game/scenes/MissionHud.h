@@ -32,3 +32,7 @@ struct MissionHud {
 // `player` is the survivor (its gun on child 0); its fire, gun-change and grenade controls and
 // its death dialog are linked here.
 MissionHud buildMissionHud(engine::Scene& scene, engine::GameObject& player);
+
+// The boss's health bar in the HUD's top row (`canvas`, the HUD or a canvas of its own): a
+// kit bar named "BossHealthBar" labelled "BOSS", for BossController::healthBar.
+engine::GameObject& addBossBar(engine::Scene& scene, engine::GameObject& canvas);

@@ -38,6 +38,23 @@ engine::ui::Text& text(engine::Scene& s, engine::GameObject& parent, const std::
     return t;
 }
 
+engine::ui::Slider& bar(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                        engine::Vec2 size, engine::Color fill, engine::Vec2 anchor) {
+    engine::GameObject& back = image(s, parent, name, "ui_bar_back", anchor, position, size);
+    back.getComponent<engine::ui::Image>()->raycastTarget = false;
+    // The bar sprite is drawn red; another colour is a plain fill.
+    const bool red = fill.g < 0.5f && fill.b < 0.5f;
+    engine::GameObject& f = image(s, back, name + "Fill", red ? "ui_bar_fill" : "", {0, 0}, {0, 0}, size, fill);
+    f.getComponent<engine::ui::Image>()->raycastTarget = false;
+    // No inset: at 0 the fill must be empty, not a sliver of negative width.
+    f.getComponent<engine::ui::RectTransform>()->stretch();
+    auto& slider = back.addComponent<engine::ui::Slider>();
+    slider.interactable = false;
+    slider.disabledColor = engine::Color::white();  // a readout, not a greyed-out control
+    slider.fillRect = *f.getComponent<engine::ui::RectTransform>();
+    return slider;
+}
+
 engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                                const std::string& icon, engine::Vec2 anchor, engine::Vec2 position, float diameter) {
     engine::GameObject& o = image(s, parent, name, "ui_button_round", anchor, position, {diameter, diameter});

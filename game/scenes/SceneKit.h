@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/scenes/DialogFrame.h"
 
 // Small helpers for the scene builders: interface objects and button bindings.
@@ -34,6 +35,10 @@ engine::ui::Text& text(engine::Scene& s, engine::GameObject& parent, const std::
                        int fontSize, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                        engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter,
                        engine::Color color = engine::Color::white());
+// A bar that shows a value and takes no input: a Slider on the returned object's back
+// picture, its fill on child 0 (the red bar sprite for a reddish `fill`, else a plain colour).
+engine::ui::Slider& bar(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 position,
+                        engine::Vec2 size, engine::Color fill, engine::Vec2 anchor = {0, 0});
 // A round button with an icon on it.
 engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, const std::string& name,
                                const std::string& icon, engine::Vec2 anchor, engine::Vec2 position, float diameter);

@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/ZombieFixture.h"
+#include "game/scenes/MissionHud.h"
 #include "game/state/KEY.h"
 #include "game/state/ports/BossFinale.h"
 #include "game/world/Bomb.h"
@@ -29,7 +30,7 @@ protected:
             canvas.addComponent<ui::Canvas>();
             GameObject& b = s.instantiate(*templates::boss(), at);
             boss = b.getComponent<BossController>();
-            bar = &templates::bossHealthBar(s, canvas);
+            bar = &addBossBar(s, canvas);
             boss->healthBar = *bar;
             if (extra) extra(s);
         });
