@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= Release
 GAME_ARGS  ?=
 
-.PHONY: all deps configure build play test test-fast test-san test-web web web-deps web-serve bench clean
+.PHONY: all deps configure build play test test-fast test-san test-web web web-deps web-serve bench clean deb test-deb
 
 all: build
 
@@ -29,8 +29,8 @@ play: configure
 	./$(BUILD)/app/deadtown $(GAME_ARGS)
 
 # Builds and runs the whole suite: the browser build in headless Chromium, a normal build,
-# then the same tests under ASan + UBSan.
-test: build test-web test-fast test-san
+# then the same tests under ASan + UBSan, then the Debian package and Debian's checks of it.
+test: build test-web test-fast test-san test-deb
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -59,6 +59,20 @@ web-serve: web
 
 test-web: web build
 	bash scripts/test-web.sh $(BUILD) $(WEB_BUILD)
+
+# The Debian package deadtown_<version>_<arch>.deb at the top of the tree, made by Debian's
+# own tools from the build above: debian/rules links the installed program there and draws
+# the icons and the man page, so the package costs seconds after `make build`.
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
+DEB_NAME = deadtown_$(DEB_VERSION)_$(shell dpkg --print-architecture)
+deb: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	DEADTOWN_BUILD=$(abspath $(BUILD)) DEB_BUILD_OPTIONS="noautodbgsym parallel=$(JOBS)" \
+	  dpkg-buildpackage -b --no-sign
+	mv ../$(DEB_NAME).deb ../$(DEB_NAME).buildinfo ../$(DEB_NAME).changes .
+
+test-deb: deb
+	bash scripts/test-deb.sh $(DEB_NAME).deb
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDEADTOWN_BENCH=ON -DDEADTOWN_TESTS=OFF

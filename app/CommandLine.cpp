@@ -42,8 +42,11 @@ std::string usageText() {
            "  --touch             behave as a handheld touch device\n"
            "  --verbose           echo the debug log to stderr\n"
            "  --timings           print how long each step of the start took, up to the first frame\n"
+           "  --version           print the version and stop\n"
            "  --help              show this text\n";
 }
+
+std::string versionText() { return "deadtown " DEADTOWN_RELEASE "\n"; }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
@@ -75,6 +78,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         };
         if (flag == "--help" || flag == "-h") {
             cl.help = true;
+        } else if (flag == "--version") {
+            cl.version = true;
         } else if (flag == "--headless") {
             cl.headless = true;
         } else if (flag == "--touch") {

@@ -10,6 +10,7 @@
 // What the player or a script asked for on the command line.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::optional<int> scene;
     std::optional<uint64_t> seed;
@@ -33,3 +34,6 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
 // The text printed by --help.
 std::string usageText();
+
+// The text printed by --version: the program's name and version.
+std::string versionText();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameData.h"
 #include "app/Report.h"
 #include "app/StartupTimings.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,7 @@
 #include "autoplay/RunRecord.h"
 #include "autoplay/SceneShots.h"
 #include "game/content/ContentTable.h"
+#include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
 #include "game/state/InputBindings.h"
@@ -122,6 +124,21 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (cl.version) {
+        if (std::fputs(versionText().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "deadtown: --version: cannot write the version (%s)\n", std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
+
+    const std::string gameData = gameDataDirectory();
+    if (const std::string missing = missingGameData(gameData); !missing.empty()) {
+        std::fprintf(stderr, "deadtown: %s\n", missing.c_str());
+        return 1;
+    }
+    LevelLoader::setAssetDirectory(gameData);
+    engine::FontCache::addFontDirectory(gameData + "/fonts");
 
     // A replay plays the run it was recorded in: its seed, start scene and screen size, unless
     // the command line says otherwise (a seed that differs is refused: the game would differ).

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   nlohmann-json3-dev tiled
+  dpkg-dev debhelper help2man lintian desktop-file-utils appstream man-db file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -64,8 +64,19 @@ int LevelLoader::missionOf(const std::string& path) {
     return 0;
 }
 
+namespace {
+std::string& assetDirectoryInUse() {
+    static std::string dir = DEADTOWN_ASSET_DIR;
+    return dir;
+}
+}  // namespace
+
+const std::string& LevelLoader::assetDirectory() { return assetDirectoryInUse(); }
+
+void LevelLoader::setAssetDirectory(std::string directory) { assetDirectoryInUse() = std::move(directory); }
+
 std::string LevelLoader::missionPath(int mission) {
-    return std::string(DEADTOWN_ASSET_DIR) + "/levels/mission" + std::to_string(mission) + ".tmj";
+    return assetDirectory() + "/levels/mission" + std::to_string(mission) + ".tmj";
 }
 
 std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::vector<std::string>& errors,

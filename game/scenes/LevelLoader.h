@@ -42,8 +42,13 @@ public:
     // The mission a map file is for, from its file name ("mission2.tmj" is 2), else 0.
     static int missionOf(const std::string& path);
 
-    // The file of a mission's map, 1 to 4.
+    // The file of a mission's map, 1 to 4, in the asset directory.
     static std::string missionPath(int mission);
+
+    // The folder holding levels/ and fonts/: the source tree's assets until the executable
+    // says where its installed data is.
+    static const std::string& assetDirectory();
+    static void setAssetDirectory(std::string directory);
 
     // Static boxes covering the solid cells of a grid (row by row from the top), few and
     // without overlap: cell rectangles {x, y, w, h}.

@@ -40,6 +40,18 @@ TEST_F(CommandLineTest, HelpThatCannotBeWrittenIsAFailureThatSaysSo) {
     EXPECT_NE(r.output.find("--help: cannot write"), std::string::npos) << r.output;
 }
 
+// The package and the program must not disagree: both take the version from the changelog.
+TEST_F(CommandLineTest, VersionIsTheNewestChangelogEntry) {
+    std::ifstream changelog(std::string(DEADTOWN_SOURCE_DIR) + "/debian/changelog");
+    std::string top;
+    ASSERT_TRUE(std::getline(changelog, top));
+    const size_t open = top.find('('), close = top.find(')');
+    ASSERT_TRUE(open != std::string::npos && close > open) << top;
+    RunResult r = deadtown("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "deadtown " + top.substr(open + 1, close - open - 1) + "\n");
+}
+
 TEST_F(CommandLineTest, TheSameSeedAndFramesGiveAByteIdenticalReport) {
     fs::path a = dir / "a.json", b = dir / "b.json";
     // Separate stores so the first run's save cannot change what the second one reads.
