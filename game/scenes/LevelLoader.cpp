@@ -84,7 +84,7 @@ std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::
     const size_t before = errors.size();
     // A map, the game's own or a player's, may name files beside it or the game's assets only.
     engine::TiledLimits limits;
-    limits.referenceFolders = {DEADTOWN_ASSET_DIR};
+    limits.referenceFolders = {assetDirectory()};
     auto map = engine::loadTiledMap(path, errors, reader, limits);
     if (!map) return std::nullopt;
     // The game draws from its own tileset: the map's must list the same tiles in the same order.
