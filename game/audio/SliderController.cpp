@@ -11,6 +11,8 @@ void SliderController::onStart() {
     slider->onValueChanged.add([self](float) {
         if (auto* c = self.get()) c->updateText();
     });
+    // The number shows from the first sight of the slider, not only after its first change.
+    updateText();
 }
 
 void SliderController::updateText() {

@@ -97,7 +97,12 @@ void EquipmentController::OK() {
     if (!gun || !gun->unlocked) return;
     // The coins were checked when the dialog opened, but a second accept (a double click,
     // Submit held down) or coins spent meanwhile must not buy twice or run the coins below 0.
-    if (*gun->unlocked || KEY::coin < gun->price) {
+    // Owned already (a second accept): nothing to buy and nothing to warn of.
+    if (*gun->unlocked) {
+        hideConfirmDialog();
+        return;
+    }
+    if (KEY::coin < gun->price) {
         hideConfirmDialog();
         showWarningDialog();
         return;

@@ -24,7 +24,8 @@ engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const
 
 void addVolumeRow(engine::Scene& s, engine::GameObject& panel, float y) {
     menukit::iconLabel(s, panel, "VolumeRow", "icon_music", "VOLUME", 30, {0.0f, 0.0f}, {50, y}, {200, 56});
-    auto& slider = menukit::slider(s, panel, "VolumeSlider", {1.0f, 0.0f}, {-134, y + 18}, {200, 24});
+    // Far enough left of its readout that the focus ring does not cover the number.
+    auto& slider = menukit::slider(s, panel, "VolumeSlider", {1.0f, 0.0f}, {-160, y + 18}, {190, 24});
     auto& readout = kit::text(s, panel, "VolumeReadout", "", 26, {1.0f, 0.0f}, {-24, y + 8}, {104, 40},
                               engine::ui::TextAnchor::MiddleRight);
     readout.wrap = false;

@@ -25,6 +25,16 @@ std::vector<std::pair<std::string, int32_t>> KEY::fields() {
     };
 }
 
+namespace {
+
+// The record as KEY.h starts it, taken before main runs (the fields are constant-initialised,
+// so nothing can have changed them yet).
+const std::vector<std::pair<std::string, int32_t>> kStartFields = KEY::fields();
+
+}  // namespace
+
+const std::vector<std::pair<std::string, int32_t>>& KEY::startFields() { return kStartFields; }
+
 void KEY::resetToStartValuesForTests() {
     coin = 0;
     level = 1;

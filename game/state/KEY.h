@@ -75,6 +75,8 @@ public:
 
     // Every field by name, in declared order, flags as 0 or 1 (for reports and checks).
     static std::vector<std::pair<std::string, int32_t>> fields();
+    // fields() as the program started, before anything wrote to the record.
+    static const std::vector<std::pair<std::string, int32_t>>& startFields();
 
     // Puts every field back to its start value. For tests only: the game never resets the
     // record during a run.

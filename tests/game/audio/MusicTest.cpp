@@ -8,6 +8,8 @@
 #include "game/audio/MusicBGList.h"
 #include "game/audio/SliderController.h"
 #include "game/audio/VolumeSetting.h"
+#include "game/hud/PauseDialogScript.h"
+#include "game/state/SceneIndex.h"
 
 namespace menutest {
 namespace {
@@ -104,6 +106,51 @@ TEST_F(MusicTest, TheSliderStoresWholeNumbersAndAStoredVolumeReadsBackUnchanged)
     slider->setValue(0.0f);
     EXPECT_EQ(prefs().getInt(KEY::VOLUME, -1), 0);
     EXPECT_EQ(source().volume(), 0.0f);
+}
+
+// The in-mission settings show the stored volume with its number, whether the mission was
+// reached through the menus (the music list came along) or opened directly (no music list).
+TEST_F(MusicTest, TheMissionsSettingsShowTheVolumeWithItsNumberHoweverTheMissionWasReached) {
+    for (bool throughMenus : {false, true}) {
+        SCOPED_TRACE(throughMenus ? "through the menus" : "the mission alone");
+        TearDown();
+        SetUp();
+        gameScenes();
+        prefs().setInt(KEY::VOLUME, 60);
+        if (throughMenus) load(SceneIndex::MainMenu);
+        load(SceneIndex::Mission1);
+        seconds(0.2);
+        find<PauseDialogScript>()->showDialog();
+        frame();
+        click("btnSettings");
+        frame(2);
+        auto* volume = object("VolumeSlider")->getComponent<ui::Slider>();
+        EXPECT_FLOAT_EQ(volume->value(), 60.0f);
+        EXPECT_EQ(textOf("VolumeReadout"), "60/100");
+        volume->setValue(40.0f);
+        EXPECT_EQ(prefs().getInt(KEY::VOLUME, -1), 40) << "kept for the music";
+    }
+}
+
+// The ring around the focused slider leaves its "60/100" readable, in both settings dialogs.
+TEST_F(MusicTest, TheSlidersFocusRingLeavesItsReadoutClear) {
+    gameScenes();
+    for (int scene : {SceneIndex::MainMenu, SceneIndex::Mission1}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        frame(2);
+        GameObject* dialog = object("SettingDialog");
+        ASSERT_TRUE(dialog);
+        dialog->setActive(true);
+        frame();
+        GameObject* ring = object("VolumeSliderFocus");
+        ASSERT_TRUE(ring);
+        ring->setActive(true);
+        const ui::Rect r = services.ui()->nodeOf(*ring).screen;
+        const ui::Rect t = services.ui()->nodeOf(*object("VolumeReadout")).screen;
+        EXPECT_LE(r.x + r.w, t.x) << "ring " << r.x << "+" << r.w << ", readout from " << t.x;
+        dialog->setActive(false);
+    }
 }
 
 TEST_F(MusicTest, AStoredVolumeOfZeroStartsTheNextRunSilentThoughTheSwitchIsOn) {

@@ -89,10 +89,11 @@ TEST_F(ShopTest, TheConfirmDialogSpendsOnAcceptOnlyAndOnlyOnce) {
     EXPECT_EQ(prefs().getInt(KEY::COIN, -1), 100);
     EXPECT_EQ(engine.log().lines().back(), "buy short gun");
     EXPECT_EQ(dialogShown(), "none");
-    // A second accept (a double click, a held Submit) finds the gun owned: nothing is spent.
+    // A second accept (a double click, a held Submit) finds the gun owned: nothing is spent,
+    // and no warning of coins the player has.
     shop.OK();
     EXPECT_EQ(KEY::coin, 100);
-    EXPECT_EQ(dialogShown(), "WarningDialog");
+    EXPECT_EQ(dialogShown(), "none");
 }
 
 TEST_F(ShopTest, AnAcceptTheCoinsNoLongerCoverSpendsNothing) {

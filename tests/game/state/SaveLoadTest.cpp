@@ -1,6 +1,9 @@
 // Lasting progress between the record and the preference store.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/state/KEY.h"
@@ -23,16 +26,66 @@ protected:
     Engine engine;
 };
 
+// The record as the program starts it (taken before any test ran), and the tests' reset
+// brings back exactly that.
 TEST_F(SaveLoadTest, TheRecordStartsWithItsOwnValuesUntilTheFirstLoad) {
-    EXPECT_EQ(KEY::level, 1);
-    EXPECT_EQ(KEY::speed, 10);
-    EXPECT_EQ(KEY::exp, 1);
-    EXPECT_EQ(KEY::max_hp, 3);
-    EXPECT_EQ(KEY::hp, 3);
-    EXPECT_TRUE(KEY::isAllEnemyActive);
-    EXPECT_EQ(KEY::currentMission, 1);
+    std::map<std::string, int32_t> start(KEY::startFields().begin(), KEY::startFields().end());
+    const std::map<std::string, int32_t> expected = {
+        {"coin", 0}, {"level", 1}, {"exp", 1}, {"max_hp", 3}, {"speed", 10}, {"hp", 3},
+        {"isShotGunUnlock", 0}, {"isRifleUnlock", 0}, {"totalAmmoShotGun", 0}, {"totalAmmoRifle", 0},
+        {"totalBomb", 0}, {"GUN", 0}, {"isShootEffect", 0}, {"isAllEnemyActive", 1}, {"currentMission", 1},
+        {"enemyKilledInCurrentMission", 0}, {"coinEarnInCurrentMisson", 0}, {"star", 0}, {"hurtCount", 0},
+        {"isMissionComplete", 0}};
+    EXPECT_EQ(start, expected);
+    KEY::coin = 9;
+    KEY::isAllEnemyActive = false;
+    KEY::resetToStartValuesForTests();
+    EXPECT_EQ(KEY::fields(), KEY::startFields());
     EXPECT_EQ(KEY::AMMO_SHORTGUN, "AMMO_SHORTGUN");
     EXPECT_EQ(KEY::STAR_MISSION_4, "STAR_MISSION_4");
+}
+
+// Distinct values in every lasting field, once with each unlock alone: two keys swapped in
+// the save or the load would show.
+TEST_F(SaveLoadTest, EveryLastingFieldRoundTripsUnderItsOwnKey) {
+    for (bool shotgunOnly : {true, false}) {
+        SCOPED_TRACE(shotgunOnly ? "shotgun unlocked" : "rifle unlocked");
+        Engine fresh;
+        auto scene = [](Scene& s) { s.createObject("state").addComponent<SaveLoadManager>(); };
+        fresh.scenes().add(1, scene);
+        fresh.scenes().add(2, scene);
+        fresh.loadSceneNow(1);
+        KEY::coin = 11;
+        KEY::level = 7;
+        KEY::exp = 13;
+        KEY::totalAmmoShotGun = 17;
+        KEY::totalAmmoRifle = 19;
+        KEY::totalBomb = 5;
+        KEY::isShotGunUnlock = shotgunOnly;
+        KEY::isRifleUnlock = !shotgunOnly;
+        KEY::isShootEffect = true;
+        fresh.loadSceneNow(2);  // saves
+        const std::map<std::string, int32_t> stored = {
+            {"COIN", 11}, {"LEVEL", 7}, {"EXP", 13}, {"AMMO_SHORTGUN", 17}, {"AMMO_RIFLE", 19}, {"BOMB", 5},
+            {"SHOTGUN_UNLOCK", shotgunOnly ? 1 : 0}, {"RIFLE_UNLOCK", shotgunOnly ? 0 : 1}, {"SHOOT_EFFECT", 1}};
+        for (const auto& [key, value] : stored) EXPECT_EQ(fresh.prefs().getInt(key, -1), value) << key;
+        // Leaving a scene saves, so the load is checked on a second store holding the same.
+        Engine other;
+        other.scenes().add(1, scene);
+        for (const auto& [key, value] : stored) other.prefs().setInt(key, value);
+        KEY::resetToStartValuesForTests();
+        other.loadSceneNow(1);
+        EXPECT_EQ(KEY::coin, 11);
+        EXPECT_EQ(KEY::level, 7);
+        EXPECT_EQ(KEY::exp, 13);
+        EXPECT_EQ(KEY::totalAmmoShotGun, 17);
+        EXPECT_EQ(KEY::totalAmmoRifle, 19);
+        EXPECT_EQ(KEY::totalBomb, 5);
+        EXPECT_EQ(KEY::isShotGunUnlock, shotgunOnly);
+        EXPECT_EQ(KEY::isRifleUnlock, !shotgunOnly);
+        EXPECT_TRUE(KEY::isShootEffect);
+        EXPECT_EQ(KEY::max_hp, 9) << "derived from the level loaded";
+    }
 }
 
 TEST_F(SaveLoadTest, AnEmptyStoreLoadsTheDefaults) {
