@@ -1,6 +1,7 @@
 #!/bin/bash
 # Instruction counts of one physics step, engine against the bare Box2D world, counted by
-# callgrind (which, unlike the clock, a busy machine does not move).
+# callgrind (which, unlike the clock, a busy machine does not move): the mean of steps 301 to
+# 400, once the crowd has formed.
 #   bench/instructions.sh [BUILD_DIR] [AGENTS...]
 set -euo pipefail
 build=${1:-build-bench}
@@ -21,7 +22,7 @@ count() {  # world agents
 for n in "${counts[@]}"; do
     bare=$(count bare "$n")
     engine=$(count engine "$n")
-    echo "instructions per step bare N=$n: $((bare / 20))"
-    echo "instructions per step engine N=$n: $((engine / 20))"
+    echo "instructions per step bare N=$n: $((bare / 100))"
+    echo "instructions per step engine N=$n: $((engine / 100))"
     awk -v e="$engine" -v b="$bare" -v n="$n" 'BEGIN { printf "instructions ratio engine/bare N=%d: %.3f\n", n, e / b }'
 done

@@ -42,6 +42,9 @@ constexpr float kAgentRadius = 0.3f;
 constexpr float kSpeed = 4.0f;
 constexpr float kAccel = 20.0f;
 constexpr float kStep = Time::kPhysicsStep;
+// The steps --counted counts (bench/instructions.sh divides by the same number).
+constexpr int kCountedFrom = 301;
+constexpr int kCountedSteps = 100;
 
 struct WallBox {
     Vec2 center, half;
@@ -293,12 +296,13 @@ int main(int argc, char** argv) {
     const int chunk = quick ? 20 : 50;
     const int chunks = quick ? 1 : 6;
     if (counted) {
-        // Warm up outside the count, then count only the steps themselves.
+        // Steps 301 to 400, once the crowd has formed against the walls and contacts are
+        // many; the steps before are run outside the count.
         const int n = counts.front();
         auto run = [&](auto sim) {
-            for (int i = 0; i < 30; ++i) sim->step();
+            for (int i = 0; i < kCountedFrom - 1; ++i) sim->step();
             CALLGRIND_START_INSTRUMENTATION;
-            for (int i = 0; i < 20; ++i) sim->step();
+            for (int i = 0; i < kCountedSteps; ++i) sim->step();
             CALLGRIND_STOP_INSTRUMENTATION;
         };
         if (std::strcmp(counted, "engine") == 0)
