@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
@@ -68,7 +69,11 @@ Physics::Physics()
     for (auto& row : matrix_) row = kAllLayers;
     // A sleeping body gets no new contacts with bodies created on top of it.
     world_->SetAllowSleeping(false);
-    world_->SetContinuousPhysics(true);
+    // Box2D's own continuous collision looks at every dynamic body touching static geometry
+    // on every step, and in a crowd pressed against walls that grows with the square of the
+    // crowd. Only the few bodies fast enough to jump a wall need it: sweepFastBodies gives it
+    // to them alone.
+    world_->SetContinuousPhysics(false);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
 }
@@ -273,6 +278,7 @@ void Physics::physicsStep(float dt) {
 #endif
     raw_.clear();
     sweeps_.clear();
+    starts_.clear();
     // One walk of the bodies: each one's own changes touch no other body, so doing them body
     // by body leaves Box2D in the same state as doing each kind for all bodies in turn.
     for (Rigidbody* r : rigidbodies_) {
@@ -300,11 +306,13 @@ void Physics::physicsStep(float dt) {
             r->previousPosition_ = {b->GetPosition().x, b->GetPosition().y};
             r->previousAngle_ = b->GetAngle();
         }
+        if (b->GetType() == b2_dynamicBody) starts_.push_back({r, {b->GetPosition().x, b->GetPosition().y}, b->GetAngle()});
     }
     // After every body, as the queries do it.
     syncOwnBodies();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;
+    sweepFastBodies();
     sweepFastTriggers();
     syncBodiesToTransforms();
 
@@ -352,15 +360,122 @@ void Physics::afterPhysicsSteps(float alpha) {
     }
 }
 
+namespace {
+
+// How far a body can move in one step and still be pushed back out on the side it came
+// from: the smallest distance from its solid shapes' centres to their outlines (half of
+// it, for margin). Negative for a body without solid shapes, which no wall stops.
+float safeTravel(b2Body* body) {
+    float inner = -1.0f;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        float r = 0.0f;
+        if (f->GetType() == b2Shape::e_circle) {
+            r = f->GetShape()->m_radius;
+        } else if (f->GetType() == b2Shape::e_polygon) {
+            auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+            r = b2_maxFloat;
+            for (int i = 0; i < poly->m_count; ++i)
+                r = std::min(r, b2Dot(poly->m_normals[i], poly->m_vertices[i] - poly->m_centroid));
+            r += poly->m_radius;
+        }
+        inner = inner < 0.0f ? r : std::min(inner, r);
+    }
+    return inner < 0.0f ? -1.0f : 0.5f * inner;
+}
+
+bool touching(b2Body* body, b2Fixture* other) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+        if (e->contact->IsTouching() && (e->contact->GetFixtureA() == other || e->contact->GetFixtureB() == other))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void Physics::sweepFastBodies() {
+    // A dynamic body that moved farther this step than it safely can is taken back along its
+    // path to where it first met a solid collider it was not already touching: static and
+    // kinematic ones, and for a bullet body dynamic ones too (where they stand now). It keeps
+    // its velocity, so the next step's contact stops it there, as Box2D's own would.
+    for (const Start& st : starts_) {
+        b2Body* body = st.body->body_;
+        if (!body) continue;
+        const b2Vec2 start(st.position.x, st.position.y);
+        const float travel2 = b2DistanceSquared(start, body->GetPosition());
+        if (travel2 < b2_linearSlop * b2_linearSlop) continue;
+        const float safe = safeTravel(body);
+        if (safe < 0.0f || travel2 <= safe * safe) continue;
+
+        b2Sweep sweep;
+        sweep.localCenter = body->GetLocalCenter();
+        sweep.c0 = start + b2Mul(b2Rot(st.angle), sweep.localCenter);
+        sweep.a0 = st.angle;
+        sweep.c = body->GetWorldCenter();
+        sweep.a = body->GetAngle();
+        sweep.alpha0 = 0.0f;
+        const b2Transform startXf(start, b2Rot(st.angle));
+        const bool bullet = body->IsBullet();
+
+        struct Query final : b2QueryCallback {
+            std::vector<b2Fixture*> found;
+            bool ReportFixture(b2Fixture* f) override {
+                found.push_back(f);
+                return true;
+            }
+        } query;
+        float first = 1.0f;
+        for (b2Fixture* mine = body->GetFixtureList(); mine; mine = mine->GetNext()) {
+            if (mine->IsSensor()) continue;
+            Collider* self = colliderOf(mine);
+            b2AABB from, to;
+            mine->GetShape()->ComputeAABB(&from, startXf, 0);
+            mine->GetShape()->ComputeAABB(&to, body->GetTransform(), 0);
+            b2AABB path;
+            path.Combine(from, to);
+            query.found.clear();
+            world_->QueryAABB(&query, path);
+            for (b2Fixture* f : query.found) {
+                b2Body* other = f->GetBody();
+                if (other == body || f->IsSensor()) continue;
+                if (other->GetType() == b2_dynamicBody && !bullet) continue;
+                Collider* c = colliderOf(f);
+                if (self && c && !layersCollide(self->gameObject().layer(), c->gameObject().layer())) continue;
+                if (touching(body, f)) continue;
+                b2TOIInput in;
+                in.proxyA.Set(mine->GetShape(), 0);
+                in.proxyB.Set(f->GetShape(), 0);
+                in.sweepA = sweep;
+                in.sweepB.localCenter = other->GetLocalCenter();
+                in.sweepB.c0 = in.sweepB.c = other->GetWorldCenter();
+                in.sweepB.a0 = in.sweepB.a = other->GetAngle();
+                in.sweepB.alpha0 = 0.0f;
+                in.tMax = first;
+                b2TOIOutput out;
+                b2TimeOfImpact(&out, &in);
+                if (out.state == b2TOIOutput::e_touching && out.t < first) first = out.t;
+            }
+        }
+        if (first >= 1.0f) continue;
+        b2Transform at;
+        sweep.GetTransform(&at, first);
+        body->SetTransform(at.p, at.q.GetAngle());
+    }
+}
+
 void Physics::sweepFastTriggers() {
     // Box2D tests a sensor only where it stands at the start of each step, so a fast trigger
-    // can jump over a thin target. For bullet bodies, what the path of this step crossed
-    // (and the body no longer overlaps, else the next step reports it) counts as a touch
-    // that began and ended within the step.
+    // can jump over a thin target. For bullet bodies, what the path of this step crossed up
+    // to the first wall (and the body no longer overlaps, else the next step reports it)
+    // counts as a touch that began and ended within the step.
     struct Ray final : b2RayCastCallback {
-        std::vector<b2Fixture*> hits;
-        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
-            hits.push_back(f);
+        struct Hit {
+            b2Fixture* fixture;
+            float fraction;
+        };
+        std::vector<Hit> hits;
+        float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+            hits.push_back({f, fraction});
             return 1.0f;  // keep going: every crossing counts
         }
     };
@@ -373,27 +488,48 @@ void Physics::sweepFastTriggers() {
         Ray ray;
         world_->RayCast(&ray, start, end);
         if (ray.hits.empty()) continue;
-        std::sort(ray.hits.begin(), ray.hits.end(), [](b2Fixture* a, b2Fixture* b) {
-            return colliderOf(a)->serial_ < colliderOf(b)->serial_;
+        // Told in the order the path meets them (a fixture the ray enters and leaves is
+        // reported once for each crossing: the nearest counts).
+        std::sort(ray.hits.begin(), ray.hits.end(), [](const Ray::Hit& a, const Ray::Hit& b) {
+            if (a.fraction != b.fraction) return a.fraction < b.fraction;
+            return colliderOf(a.fixture)->serial_ < colliderOf(b.fixture)->serial_;
         });
-        ray.hits.erase(std::unique(ray.hits.begin(), ray.hits.end()), ray.hits.end());
+        std::vector<b2Fixture*> met;
+        for (const Ray::Hit& h : ray.hits)
+            if (std::find(met.begin(), met.end(), h.fixture) == met.end()) met.push_back(h.fixture);
         for (b2Fixture* sensor = body->GetFixtureList(); sensor; sensor = sensor->GetNext()) {
             Collider* a = colliderOf(sensor);
             if (!sensor->IsSensor() || !a) continue;
-            for (b2Fixture* f : ray.hits) {
+            // A static solid collider outside the pass-through layer is a wall: the path
+            // ends in it, and a trigger already in one at the start of the step sees
+            // nothing beyond it.
+            auto wall = [&](const Collider* c) {
+                return c && !c->isTrigger_ && c->fixture_ && c->fixture_->GetBody()->GetType() == b2_staticBody &&
+                       c->gameObject().layer() != kPassThroughLayer &&
+                       layersCollide(a->gameObject().layer(), c->gameObject().layer());
+            };
+            const bool inWall =
+                std::any_of(raw_.begin(), raw_.end(),
+                            [&](const RawEvent& r) { return r.begin && ((r.a == a && wall(r.b)) || (r.b == a && wall(r.a))); }) ||
+                std::any_of(touches_.begin(), touches_.end(),
+                            [&](const Touch& t) { return (t.a == a && wall(t.b)) || (t.b == a && wall(t.a)); });
+            if (inWall) continue;
+            for (b2Fixture* f : met) {
                 Collider* b = colliderOf(f);
                 if (!b || f->GetBody() == body) continue;
                 if (!layersCollide(a->gameObject().layer(), b->gameObject().layer())) continue;
-                if (touchIndex_.count(pairKey(a->serial_, b->serial_))) continue;
-                bool reported = std::any_of(raw_.begin(), raw_.end(), [&](const RawEvent& r) {
-                    return (r.a == a && r.b == b) || (r.a == b && r.b == a);
-                });
-                if (reported) continue;
-                if (b2TestOverlap(sensor->GetShape(), 0, f->GetShape(), 0, body->GetTransform(),
-                                  f->GetBody()->GetTransform()))
-                    continue;
-                raw_.push_back({true, a, b, nullptr});
-                raw_.push_back({false, a, b, nullptr});
+                const bool stops = wall(b);
+                bool reported = touchIndex_.count(pairKey(a->serial_, b->serial_)) ||
+                                std::any_of(raw_.begin(), raw_.end(), [&](const RawEvent& r) {
+                                    return (r.a == a && r.b == b) || (r.a == b && r.b == a);
+                                }) ||
+                                b2TestOverlap(sensor->GetShape(), 0, f->GetShape(), 0, body->GetTransform(),
+                                              f->GetBody()->GetTransform());
+                if (!reported) {
+                    raw_.push_back({true, a, b, nullptr});
+                    raw_.push_back({false, a, b, nullptr});
+                }
+                if (stops) break;
             }
         }
     }

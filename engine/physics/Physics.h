@@ -32,7 +32,12 @@ struct RaycastHit {
 // One physics step (called by the engine after every component's onPhysicsStep):
 //   1. objects whose transform was set since the last step move their bodies there;
 //   2. pending moveTo targets become velocities for this step;
-//   3. Box2D runs one step;
+//   3. Box2D runs one step, without its own continuous collision; a dynamic body that went
+//      farther than half its solid shapes' inner radius is taken back to the first solid
+//      collider on its path (static or kinematic; dynamic too for a bullet body), and a
+//      trigger on a bullet body is told what its path crossed, nearest first, up to the
+//      first wall (a static solid collider outside the pass-through layer) and nothing
+//      when it starts the step in one;
 //   4. the transforms of dynamic and kinematic bodies follow their bodies;
 //   5. the contacts gathered in the step are handed to the hooks, in this order:
 //      trigger begin, trigger stay, trigger end, solid begin, solid stay, solid end.
@@ -140,6 +145,7 @@ private:
     void syncTransformsToBodies();
     void syncOwnBodies();
     void syncBodiesToTransforms();
+    void sweepFastBodies();
     void sweepFastTriggers();
     void gatherEvents(std::vector<Event>& out);
     void dispatch(std::vector<Event>& events);
@@ -177,6 +183,12 @@ private:
         Vec2 start;
     };
     std::vector<Sweep> sweeps_;
+    struct Start {
+        Rigidbody* body;
+        Vec2 position;
+        float angle;  // radians
+    };
+    std::vector<Start> starts_;  // every dynamic body's pose before the step
     std::vector<Touch> touches_;
     std::unordered_map<uint64_t, size_t> touchIndex_;
     std::vector<Event> events_;     // reused between steps

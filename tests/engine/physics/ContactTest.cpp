@@ -272,6 +272,33 @@ TEST_F(PhysicsTest, FastTriggerOnABulletBodyReportsWhatItJumpedOver) {
     }
 }
 
+TEST_F(PhysicsTest, AFastTriggerHearsWhatItsPathCrossedInOneStepNearestFirstUpToAWall) {
+    // In one step of 1.8 units the shot's path crosses the near post, then the far one (made
+    // first, so creation order would tell it first).
+    enum class Near { Moving, Wall, WallOnPassThroughLayer };
+    const std::vector<std::string> both{"shot.triggerBegin:near", "shot.triggerBegin:far", "far.triggerBegin:shot",
+                                        "shot.triggerEnd:near",   "shot.triggerEnd:far",   "far.triggerEnd:shot"};
+    const std::vector<std::string> nearOnly{"shot.triggerBegin:near", "shot.triggerEnd:near"};
+    for (auto [near, expected] : {std::pair{Near::Moving, both}, std::pair{Near::Wall, nearOnly},
+                                  std::pair{Near::WallOnPassThroughLayer, both}}) {
+        SCOPED_TRACE(static_cast<int>(near));
+        log.clear();
+        load([&, near = near](Scene& s) {
+            box(s, "far", {1.5f, 0}, {0.05f, 4}).addComponent<HookLog>(log, "far");
+            if (near == Near::Moving)
+                ball(s, "near", {0.8f, 0}, 0.05f, false, BodyType::Kinematic);
+            else
+                box(s, "near", {0.8f, 0}, {0.05f, 4}).setLayer(near == Near::Wall ? 0 : Physics::kPassThroughLayer);
+            GameObject& shot = ball(s, "shot", {0, 0}, 0.05f, /*trigger=*/true);
+            shot.getComponent<Rigidbody>()->setBullet(true);
+            shot.getComponent<Rigidbody>()->setVelocity({90, 0});
+            shot.addComponent<HookLog>(log, "shot");
+        });
+        step();
+        EXPECT_EQ(log, expected);
+    }
+}
+
 TEST_F(PhysicsTest, ContactToldAfterTheOtherSideTookItsColliderOutHasNoManifold) {
     // Whichever side hears the begin first disables the mover's collider, which ends the
     // Box2D contact; the side told second must not read the freed contact.
