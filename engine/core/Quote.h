@@ -25,8 +25,9 @@ std::string quotedPath(std::string_view path);
 
 inline std::string quoteBytes(std::string_view bytes, size_t limit) {
     std::string out = "'";
+    const bool limited = limit != std::string_view::npos;
     for (unsigned char c : bytes) {
-        if (out.size() > limit) {
+        if (limited && out.size() > limit) {
             out += "...";
             break;
         }
@@ -42,7 +43,7 @@ inline std::string quoteBytes(std::string_view bytes, size_t limit) {
         }
     }
     out += "'";
-    if (out.size() > limit) {
+    if (limited && out.size() > limit) {
         out += " (";
         out += std::to_string(bytes.size());
         out += " bytes)";
@@ -64,6 +65,8 @@ inline std::string escapeBytes(std::string_view text) {
     return out;
 }
 
-inline std::string quotedPath(std::string_view path) { return quoteBytes(path, std::string_view::npos - 16); }
+// Unlimited, so no size test is made at all: GCC 12 at -O3 warns falsely on the appends
+// that a test against a limit near the largest size would guard.
+inline std::string quotedPath(std::string_view path) { return quoteBytes(path, std::string_view::npos); }
 
 }  // namespace engine
