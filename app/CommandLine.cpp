@@ -23,6 +23,8 @@ std::string usageText() {
            "\n"
            "  --headless          run without a window or sound device (needs --frames or --autoplay)\n"
            "  --scene N           start in scene N instead of the main menu\n"
+           "  --map FILE          play FILE (a Tiled .tmj map) as a mission; saving it restarts it\n"
+           "  --watch             maps chosen from the maps folder restart when saved, too\n"
            "  --frames N          stop after N frames\n"
            "  --size WxH          window (or headless picture) size in pixels (default 1280x720)\n"
            "  --fps N             frames a second of the headless clock (default 60)\n"
@@ -100,6 +102,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             int s = 0;
             if (!number(s, 0, 1000, "a scene index")) return std::nullopt;
             cl.scene = s;
+        } else if (flag == "--map") {
+            if (!value(cl.mapPath)) return std::nullopt;
+        } else if (flag == "--watch") {
+            cl.watch = true;
         } else if (flag == "--frames") {
             if (!number(cl.platform.frames, 1, std::numeric_limits<int>::max(), "a positive frame count"))
                 return std::nullopt;
@@ -138,6 +144,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
     }
     if (cl.help) return cl;
+    if (!cl.mapPath.empty() && cl.scene) {
+        error = "--map and --scene cannot be used together: the map is the scene";
+        return std::nullopt;
+    }
     if (!cl.autoplay && (cl.loops != 1 || cl.autoplayGameOver != 0)) {
         error = std::string(cl.loops != 1 ? "--loops" : "--autoplay-gameover") + " needs --autoplay";
         return std::nullopt;

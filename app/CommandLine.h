@@ -13,6 +13,10 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     std::optional<int> scene;
+    // A map of the player's own to play as a mission (watched: a save restarts it).
+    std::string mapPath;
+    // Maps chosen from the maps folder restart when saved, as --map's do.
+    bool watch = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string reportPath;

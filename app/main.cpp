@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "engine/core/OutputFile.h"
 #include "engine/input/Input.h"
 #include "engine/platform/BrowserPage.h"
+#include "engine/platform/FileWatch.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/prefs/PrefStore.h"
@@ -32,8 +34,10 @@
 #include "autoplay/SceneShots.h"
 #include "game/content/ContentTable.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/MapFolder.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/CustomMap.h"
 #include "game/state/InputBindings.h"
 
 namespace {
@@ -171,7 +175,11 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<engine::Engine>();
     engine->log().setEcho(cl.verbose);
     registerScenes(engine->scenes());
-    const int startScene = cl.scene ? *cl.scene : replayed.scene.value_or(SceneIndex::MainMenu);
+    int startScene = cl.scene ? *cl.scene : replayed.scene.value_or(SceneIndex::MainMenu);
+    if (!cl.mapPath.empty()) {
+        CustomMap::choose(cl.mapPath, std::filesystem::path(cl.mapPath).stem().string());
+        startScene = SceneIndex::CustomMap;
+    }
     if (!engine->scenes().has(startScene)) return usageError("--scene: no scene has index " + std::to_string(startScene));
 
     uint64_t seed = cl.seed           ? *cl.seed
@@ -180,6 +188,10 @@ int main(int argc, char** argv) {
     engine->random().setSeed(seed);
 
     std::string dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory("deadtown") : cl.dataDir;
+#ifndef __EMSCRIPTEN__
+    // The player's own maps lie beside the store. (The browser keeps only the store.)
+    MapFolder::setDataDirectory(dataDir);
+#endif
     // Progress that never reached the store by the end of the run makes the run a failure.
     bool progressLost = false;
     auto openStore = [dataDir, &progressLost] {
@@ -267,12 +279,21 @@ int main(int argc, char** argv) {
     }
     timings.mark("fonts opened");
     InputBindings::declare(engine->get<engine::Input>());
+    // A map being made is watched: each save restarts it (the browser has no files to watch).
+    std::unique_ptr<engine::FileWatch> fileWatch;
+#ifndef __EMSCRIPTEN__
+    if (!cl.mapPath.empty() || cl.watch) {
+        fileWatch = std::make_unique<engine::FileWatch>();
+        fileWatch->install(*engine);
+    }
+#endif
     std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
     // Every way out ends the run in this one order: what registered with the engine first,
     // then the platform's services, then the engine itself, so nothing outlives what it uses.
     auto tearDown = [&] {
         shots.reset();
+        fileWatch.reset();
         bot.reset();
         record.reset();
         platform->shutdown();
@@ -299,7 +320,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deadtown: autoplay %s: %d frames, %.1f game seconds in %.2f real seconds (%.1f times real time)\n",
                      bot->done() ? "done" : "not done", frames, game, real, real > 0 ? game / real : 0.0);
         for (auto& v : record->visits())
-            if (v.mission > 0)
+            if (v.scene == SceneIndex::CustomMap)
+                std::fprintf(stderr, "deadtown: map \"%s\": %.1f game seconds, %d kills, %d deaths, %d stars%s\n",
+                             CustomMap::name.c_str(), v.gameSeconds, v.kills, v.deaths, v.stars,
+                             v.finished ? "" : ", not finished");
+            else if (v.mission > 0)
                 std::fprintf(stderr, "deadtown: mission %d: %.1f game seconds, %d kills, %d deaths, %d stars%s\n",
                              v.mission, v.gameSeconds, v.kills, v.deaths, v.stars, v.finished ? "" : ", not finished");
     }

@@ -45,7 +45,9 @@ float bearing(Vec2 from, Vec2 to) {
     return a < 0 ? a + 360.0f : a;
 }
 
-bool isMissionScene(int scene) { return scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4; }
+bool isMissionScene(int scene) {
+    return (scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4) || scene == SceneIndex::CustomMap;
+}
 
 bool isControl(const ButtonView& b) {
     for (const char* n : kControlNames)
@@ -107,7 +109,8 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     unstickUntil_ = 0.0;
     dialogOpen_ = false;
     if (isMissionScene(scene_)) {
-        missionPlayed_ = scene_ - SceneIndex::Mission1 + 1;
+        // A map of the player's own is none of the four.
+        missionPlayed_ = scene_ == SceneIndex::CustomMap ? 0 : scene_ - SceneIndex::Mission1 + 1;
         deathsSeen_ = 0;
         gameOverSeen_ = false;
         guns_.clear();
@@ -115,6 +118,11 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
         gunChanges_ = 0;
     }
     if (scene_ == SceneIndex::MissionResults && isMissionScene(previous)) nextMission_ = std::min(4, missionPlayed_ + 1);
+    // A map of the player's own is played once, to its end: there is no next one.
+    if (scene_ == SceneIndex::MissionResults && previous == SceneIndex::CustomMap) {
+        done_ = true;
+        intent_ = "map finished";
+    }
     if (scene_ == SceneIndex::GameEnd) {
         ++gamesFinished_;
         nextMission_ = 1;
@@ -466,7 +474,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
 
     updateField(view, grid, p);
     // The planned game over: walk into the nearest zombie and let it bite.
-    if (plan_.dieInMission == missionPlayed_) {
+    if (plan_.dieInMission > 0 && plan_.dieInMission == missionPlayed_) {
         intent_ = "die";
         if (!enemies.empty()) hands.move = steer(view, grid, p, *enemies.front());
         return hands;

@@ -9,7 +9,9 @@ namespace autoplay {
 
 namespace {
 
-bool isMission(int scene) { return scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4; }
+bool isMission(int scene) {
+    return (scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4) || scene == SceneIndex::CustomMap;
+}
 constexpr int kShop = SceneIndex::Shop;
 
 SceneVisit::Holdings holdings() {

@@ -11,7 +11,7 @@ namespace autoplay {
 struct SceneVisit {
     int scene = -1;
     double gameSeconds = 0.0;  // game time spent in the scene
-    // Mission scenes only (3 to 6):
+    // Mission scenes only (3 to 6, and a map of the player's own):
     int mission = 0;           // KEY.currentMission
     int kills = 0;             // KEY.enemyKilledInCurrentMission when it ended
     int deaths = 0;            // the survivor's health reaching 0

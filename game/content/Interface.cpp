@@ -159,6 +159,10 @@ engine::Bitmap icon(const std::string& kind) {
         for (int side : {-1, 1})
             for (int k = 0; k < 2; ++k)
                 c.fill(arc(32, 32, 20.0f + k * 6, 1.6f, side < 0 ? 150 : -30, side < 0 ? 210 : 30), white);
+    } else if (kind == "warning") {  // a map that cannot be played
+        c.fill(polygon({32, 6, 60, 56, 4, 56}), hex(0xF2C230));
+        c.fill(box(32, 32, 3.5f, 10, 2), hex(0x1A1A1A));
+        c.fill(circle(32, 49, 3.8f), hex(0x1A1A1A));
     } else if (kind == "back") {
         c.fill(polygon({8, 32, 30, 12, 30, 24, 56, 24, 56, 40, 30, 40, 30, 52}), white);
     } else if (kind == "goal") {  // points right (+x): the objective arrow turns it
@@ -200,7 +204,8 @@ void addInterface(std::vector<SpriteDef>& out) {
     add("ui_slider_track", "volume slider track", [] { return sliderTrack(); });
     add("ui_slider_knob", "volume slider knob", [] { return sliderKnob(); });
     for (const char* i : {"coin", "heart", "grenade", "ammo", "star", "star_empty", "pause", "fire", "gun_change", "lock",
-                          "music", "shake", "skull", "level", "back", "pistol", "shotgun", "rifle", "goal", "map"})
+                          "music", "shake", "skull", "level", "warning", "back", "pistol", "shotgun", "rifle", "goal",
+                          "map"})
         add(std::string("icon_") + i, std::string("interface icon: ") + i, [i = std::string(i)] { return icon(i); });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/menus/SceneTransition.h"
+#include "game/state/CustomMap.h"
 #include "game/state/KEY.h"
 
 void ChooseMissionController::onLoad() {
@@ -42,6 +43,14 @@ void ChooseMissionController::onStart() {
 void ChooseMissionController::selectMission(int mission) {
     if (clickSound) clickSound->play();
     KEY::currentMission = mission;
+    CustomMap::clear();
+    startSequence(_loadMission());
+}
+
+void ChooseMissionController::selectMap(const std::string& path, const std::string& name) {
+    if (clickSound) clickSound->play();
+    KEY::currentMission = 0;
+    CustomMap::choose(path, name);
     startSequence(_loadMission());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -22,6 +23,9 @@ public:
 
     // Bound to the button of mission `mission` (1 to 4).
     void selectMission(int mission);
+    // Bound to the card of a map of the player's own (CustomMap): on to the shop as with a
+    // mission, which then plays the map.
+    void selectMap(const std::string& path, const std::string& name);
 
     void onLoad() override;
     void onStart() override;

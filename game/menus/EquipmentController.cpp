@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/menus/SceneTransition.h"
+#include "game/state/CustomMap.h"
 #include "game/state/Guns.h"
 #include "game/state/KEY.h"
 #include "game/state/Progress.h"
@@ -48,7 +49,8 @@ void EquipmentController::onStart() {
     setText(txtEXP, std::to_string(KEY::exp) + "/" + std::to_string(top));
     setText(txtAmmoShotgun, std::to_string(KEY::totalAmmoShotGun));
     setText(txtAmmoRilfe, std::to_string(KEY::totalAmmoRifle));
-    setText(txtMission, "MISSION " + std::to_string(KEY::currentMission));
+    setText(txtMission, CustomMap::active() && KEY::currentMission == 0 ? CustomMap::name
+                                                                        : "MISSION " + std::to_string(KEY::currentMission));
     setText(txtTotalDead, "DEAD: " + std::to_string(engine().prefs().getInt(KEY::TOTAL_DEAD, 0)));
 }
 
@@ -188,4 +190,5 @@ engine::Sequence EquipmentController::_loadMission(int /*mission*/) {
     // Read again after the wait.
     const int mission = KEY::currentMission;
     if (mission >= 1 && mission <= 4) engine().scenes().load(SceneIndex::Mission1 + mission - 1);
+    if (mission == 0 && CustomMap::active()) engine().scenes().load(SceneIndex::CustomMap);
 }

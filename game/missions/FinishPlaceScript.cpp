@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/missions/MissionText.h"
 #include "game/missions/QuestDialog.h"
+#include "game/state/CustomMap.h"
 #include "game/state/KEY.h"
 
 namespace {
@@ -60,7 +61,7 @@ void FinishPlaceScript::storeCompletion(engine::PrefStore& prefs, int killTarget
             prefs.setInt(KEY::UNLOCK_MISSION_4, 1);
             break;
         case 4: prefs.setInt(KEY::STAR_MISSION_4, star); break;
-        default: break;
+        default: CustomMap::storeStars(prefs, star); break;
     }
 }
 

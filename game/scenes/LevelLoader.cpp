@@ -75,6 +75,12 @@ const std::string& LevelLoader::assetDirectory() { return assetDirectoryInUse();
 
 void LevelLoader::setAssetDirectory(std::string directory) { assetDirectoryInUse() = std::move(directory); }
 
+std::string LevelLoader::displayName(const engine::TiledMap& map) {
+    const engine::TiledProperty* p = map.properties.find("name");
+    if (p && p->type == engine::TiledProperty::Type::String && !p->text.empty()) return p->text;
+    return std::filesystem::path(map.path).stem().string();
+}
+
 std::string LevelLoader::missionPath(int mission) {
     return assetDirectory() + "/levels/mission" + std::to_string(mission) + ".tmj";
 }
@@ -128,8 +134,15 @@ std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::
             }
         }
     }
-    if (!map->properties.empty())
-        errors.push_back(engine::quotedPath(path) + ": the map has custom properties; the game takes none");
+    for (const auto& p : map->properties.items) {
+        if (p.name == "name") {
+            if (p.type != engine::TiledProperty::Type::String)
+                errors.push_back(engine::quotedPath(path) + ": the map property \"name\" must be a string");
+        } else {
+            errors.push_back(engine::quotedPath(path) + ": has the map property \"" + p.name +
+                             "\", which the game does not know (a map takes \"name\")");
+        }
+    }
     engine::checkTiledObjects(*map, registry(), errors);
     checkRules(*map, missionOf(path), errors);
     if (errors.size() != before) return std::nullopt;

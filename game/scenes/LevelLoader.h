@@ -39,6 +39,10 @@ public:
     // target, mission 4 with at least 85 zombies. `mission` is 1 to 4, or 0 for no mission.
     static void checkRules(const engine::TiledMap& map, int mission, std::vector<std::string>& errors);
 
+    // What a map is called in menus: its string property "name", else its file name without
+    // the extension.
+    static std::string displayName(const engine::TiledMap& map);
+
     // The mission a map file is for, from its file name ("mission2.tmj" is 2), else 0.
     static int missionOf(const std::string& path);
 

@@ -18,6 +18,7 @@
 #include "game/scenes/MissionHud.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Templates.h"
+#include "game/state/CustomMap.h"
 #include "game/state/KEY.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -26,7 +27,9 @@ namespace {
 QuestDialog& buildQuestDialog(engine::Scene& s, engine::GameObject& dialogs) {
     // Child 0 the title, child 1 the message (QuestDialog writes there), child 2 the OK button.
     DialogFrame& frame = kit::dialog(s, dialogs, "questDialog", {760.0f, 380.0f});
-    kit::dialogTitle(s, frame, "Title", "MISSION " + std::to_string(KEY::currentMission));
+    kit::dialogTitle(s, frame, "Title",
+                     CustomMap::active() && KEY::currentMission == 0 ? CustomMap::name
+                                                                     : "MISSION " + std::to_string(KEY::currentMission));
     kit::dialogBody(s, frame, "Message", "", 32);
     auto& ok = kit::dialogButton(s, frame, "btnOK", "OK", 0);
     frame.defaultButton = ok;

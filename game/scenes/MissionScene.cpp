@@ -4,9 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileWatch.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/MapReload.h"
 #include "game/scenes/MissionScaffold.h"
 #include "game/scenes/SceneTable.h"
+#include "game/state/CustomMap.h"
 #include "game/state/KEY.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -31,10 +34,19 @@ void MissionScene::build(engine::Scene& scene, int mission) {
     buildFromFile(scene, LevelLoader::missionPath(mission));
 }
 
+void MissionScene::buildCustom(engine::Scene& scene) {
+    KEY::currentMission = 0;
+    if (!buildFromFile(scene, CustomMap::path)) return;
+    if (scene.engine().find<engine::FileWatch>())
+        scene.createObject("MapReload").addComponent<MapReload>().path = CustomMap::path;
+}
+
 bool MissionScene::buildFromFile(engine::Scene& scene, const std::string& path) {
     std::vector<std::string> errors;
     // Everything an author can get wrong is found while reading, before anything is built.
     if (auto map = LevelLoader::read(path, errors)) {
+        // The dialogs and the shop show a map of the player's by its name.
+        if (KEY::currentMission == 0 && CustomMap::active()) CustomMap::name = LevelLoader::displayName(*map);
         MissionScaffold::build(scene);
         if (LevelLoader::build(scene, *map, errors)) return true;
     }

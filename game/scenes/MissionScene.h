@@ -16,6 +16,10 @@ public:
 
     // Builds mission `mission` (1 to 4) from its map in assets/levels.
     static void build(engine::Scene& scene, int mission);
+    // Builds the player's own map (CustomMap) as a mission that is none of the four: it
+    // stores only that map's stars. With the engine's FileWatch there, a save of the map
+    // restarts the scene (MapReload).
+    static void buildCustom(engine::Scene& scene);
     // Builds any map file as a mission scene; false (with errors recorded) when it fails.
     static bool buildFromFile(engine::Scene& scene, const std::string& path);
 

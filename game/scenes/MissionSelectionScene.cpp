@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
@@ -7,9 +9,12 @@
 #include "game/content/ContentTable.h"
 #include "game/menus/BackButton.h"
 #include "game/menus/ChooseMissionController.h"
+#include "game/menus/MenuPages.h"
+#include "game/scenes/MapFolder.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
+#include "game/state/CustomMap.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
@@ -37,6 +42,96 @@ engine::AnimatorControllerPtr unfinishedPulse() {
 
 }  // namespace
 
+namespace {
+
+// Cards a page holds, side by side, and their size and spacing in canvas units.
+constexpr int kCardsPerPage = 4;
+constexpr engine::Vec2 kCard{270, 330};
+constexpr float kCardStep = 290.0f;
+
+// A page of the selection: a heading and a row for up to four cards.
+engine::GameObject& page(engine::Scene& s, engine::GameObject& canvas, const std::string& name,
+                         const std::string& heading) {
+    engine::GameObject& root = kit::rect(s, canvas, name, {0.5f, 0.0f}, {0, 0}, {1280, 720});
+    kit::text(s, root, "Heading", heading, 30, {0.5f, 0.0f}, {0, 126}, {900, 40}, engine::ui::TextAnchor::MiddleCenter,
+              {0.92f, 0.88f, 0.8f, 1.0f});
+    return kit::rect(s, root, "Cards", {0.5f, 0.5f}, {0, 30}, {kCardsPerPage * kCardStep, kCard.y});
+}
+
+// The four missions, as they open one after another.
+engine::ui::Button* addMissions(engine::Scene& s, engine::GameObject& row, ChooseMissionController& chooser) {
+    engine::ui::Button* first = nullptr;
+    for (int n = 1; n <= 4; ++n) {
+        const float x = (n - 1) * kCardStep + 10.0f;
+        const std::string number = std::to_string(n);
+        // Behind a closed mission's button: the locked card, seen while the button is hidden.
+        if (n > 1 && s.engine().prefs().getInt("UNLOCK_MISSION_" + number, 0) != 1) {
+            engine::GameObject& locked = kit::image(s, row, "Locked" + number, "ui_panel", {0.0f, 0.5f}, {x, 0}, kCard,
+                                                    {0.55f, 0.55f, 0.6f, 1.0f});
+            kit::image(s, locked, "LockIcon", "icon_lock", {0.5f, 0.5f}, {0, -20}, {96, 96});
+            kit::text(s, locked, "LockedName", "MISSION " + number, 30, {0.5f, 0.0f}, {0, 28}, {240, 40});
+            kit::text(s, locked, "LockedHint", "Finish mission " + std::to_string(n - 1) + " to open", 22,
+                      {0.5f, 1.0f}, {0, -36}, {230, 60}, engine::ui::TextAnchor::MiddleCenter, {0.8f, 0.8f, 0.8f, 1});
+        }
+
+        // The button: child 0 its caption, child 1 its stars, an animator for the unfinished.
+        engine::GameObject& button = kit::image(s, row, "Mission" + number, "ui_panel", {0.0f, 0.5f}, {x, 0}, kCard);
+        auto& b = button.addComponent<engine::ui::Button>();
+        b.targetGraphic = button.getComponent<engine::ui::Image>();
+        kit::text(s, button, "Caption", "MISSION " + number, 34, {0.5f, 0.0f}, {0, 26}, {250, 44},
+                  engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f});
+        auto& stars = kit::image(s, button, "Stars", "ui_stars_0", {0.5f, 1.0f}, {0, -40}, {234, 52});
+        stars.getComponent<engine::ui::Image>()->raycastTarget = false;
+        kit::text(s, button, "Name", kMissionNames[n - 1], 28, {0.5f, 0.0f}, {0, 100}, {250, 40});
+        kit::text(s, button, "Hint", kMissionHints[n - 1], 21, {0.5f, 0.0f}, {0, 146}, {236, 80},
+                  engine::ui::TextAnchor::UpperCenter, {0.85f, 0.85f, 0.85f, 1.0f});
+        auto& pulse = button.addComponent<engine::Animator>(unfinishedPulse());
+        pulse.setEnabled(false);
+        kit::focusRing(s, button, b, kCard);
+        b.onClick.add([ref = engine::ComponentRef<ChooseMissionController>(chooser), n] {
+            if (auto* c = ref.get()) c->selectMission(n);
+        });
+        if (!first) first = &b;
+    }
+    return first;
+}
+
+// The card of a map from the maps folder, "Map" + its place in the list from 1: its name and
+// its best stars, or for a map that cannot be played a warning mark; choosing that one shows
+// why instead of starting it.
+engine::ui::Button& addMapCard(engine::Scene& s, engine::GameObject& row, int number, float x,
+                               const MapFolder::Map& map, ChooseMissionController& chooser,
+                               const std::function<void(const MapFolder::Map&)>& showErrors) {
+    const bool broken = !map.errors.empty();
+    engine::GameObject& card = kit::image(s, row, "Map" + std::to_string(number), "ui_panel", {0.0f, 0.5f}, {x, 0},
+                                          kCard, broken ? engine::Color{0.8f, 0.62f, 0.6f, 1.0f} : engine::Color::white());
+    auto& b = card.addComponent<engine::ui::Button>();
+    b.targetGraphic = card.getComponent<engine::ui::Image>();
+    kit::text(s, card, "Caption", map.name, 30, {0.5f, 0.0f}, {0, 22}, {250, 84}, engine::ui::TextAnchor::MiddleCenter,
+              {1.0f, 0.82f, 0.35f, 1.0f});
+    if (broken) {
+        kit::image(s, card, "Warning", "icon_warning", {0.5f, 0.5f}, {0, 10}, {88, 88})
+            .getComponent<engine::ui::Image>()->raycastTarget = false;
+        kit::text(s, card, "Hint", "This map has errors. Choose it to see them.", 21, {0.5f, 1.0f}, {0, -30},
+                  {236, 70}, engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.8f, 1.0f});
+        b.onClick.add([map, showErrors] { showErrors(map); });
+    } else {
+        const int best = CustomMap::bestStars(s.engine().prefs(), map.path);
+        auto& stars = kit::image(s, card, "Stars", "ui_stars_" + std::to_string(best >= 2 && best <= 5 ? best : 0),
+                                 {0.5f, 1.0f}, {0, -40}, {234, 52});
+        stars.getComponent<engine::ui::Image>()->raycastTarget = false;
+        kit::text(s, card, "Hint", best > 0 ? "Best so far" : "Not finished yet", 21, {0.5f, 1.0f}, {0, -100},
+                  {236, 40}, engine::ui::TextAnchor::MiddleCenter, {0.85f, 0.85f, 0.85f, 1.0f});
+        b.onClick.add([ref = engine::ComponentRef<ChooseMissionController>(chooser), path = map.path, name = map.name] {
+            if (auto* c = ref.get()) c->selectMap(path, name);
+        });
+    }
+    kit::focusRing(s, card, b, kCard);
+    return b;
+}
+
+}  // namespace
+
 void buildMissionSelectionScene(engine::Scene& s) {
     auto& assets = content::Library::shared();
     s.createObject("SaveLoad").addComponent<SaveLoadManager>();
@@ -49,52 +144,68 @@ void buildMissionSelectionScene(engine::Scene& s) {
     chooser.clickSound = menukit::sound(s, canvas, "Click", "button_click");
     for (int n = 0; n <= 5; ++n) chooser.sprites.push_back(assets.sprite("ui_stars_" + std::to_string(n)));
 
-    const engine::Vec2 card{270, 330};
-    engine::GameObject& row = kit::rect(s, canvas, "Missions", {0.5f, 0.5f}, {0, 30}, {4 * 290.0f, card.y});
-    engine::ui::Button* first = nullptr;
-    for (int n = 1; n <= 4; ++n) {
-        const float x = (n - 1) * 290.0f + 10.0f;
-        const std::string number = std::to_string(n);
-        // Behind a closed mission's button: the locked card, seen while the button is hidden.
-        if (n > 1 && s.engine().prefs().getInt("UNLOCK_MISSION_" + number, 0) != 1) {
-            engine::GameObject& locked = kit::image(s, row, "Locked" + number, "ui_panel", {0.0f, 0.5f}, {x, 0}, card,
-                                                    {0.55f, 0.55f, 0.6f, 1.0f});
-            kit::image(s, locked, "LockIcon", "icon_lock", {0.5f, 0.5f}, {0, -20}, {96, 96});
-            kit::text(s, locked, "LockedName", "MISSION " + number, 30, {0.5f, 0.0f}, {0, 28}, {240, 40});
-            kit::text(s, locked, "LockedHint", "Finish mission " + std::to_string(n - 1) + " to open", 22,
-                      {0.5f, 1.0f}, {0, -36}, {230, 60}, engine::ui::TextAnchor::MiddleCenter, {0.8f, 0.8f, 0.8f, 1});
-        }
+    // The pages, in order: the four missions, then the player's own maps four to a page.
+    // A new kind of play adds its pages after these.
+    auto& pages = controllerObject.addComponent<MenuPages>();
+    pages.clickSound = chooser.clickSound;
+    engine::GameObject& missions = page(s, canvas, "MissionsPage", "");
+    pages.pages.push_back({missions.parent()->ref(), engine::ComponentRef<engine::ui::Selectable>(addMissions(s, missions, chooser))});
 
-        // The button: child 0 its caption, child 1 its stars, an animator for the unfinished.
-        engine::GameObject& button = kit::image(s, row, "Mission" + number, "ui_panel", {0.0f, 0.5f}, {x, 0}, card);
-        auto& b = button.addComponent<engine::ui::Button>();
-        b.targetGraphic = button.getComponent<engine::ui::Image>();
-        kit::text(s, button, "Caption", "MISSION " + number, 34, {0.5f, 0.0f}, {0, 26}, {250, 44},
-                  engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f});
-        auto& stars = kit::image(s, button, "Stars", "ui_stars_0", {0.5f, 1.0f}, {0, -40}, {234, 52});
-        stars.getComponent<engine::ui::Image>()->raycastTarget = false;
-        kit::text(s, button, "Name", kMissionNames[n - 1], 28, {0.5f, 0.0f}, {0, 100}, {250, 40});
-        kit::text(s, button, "Hint", kMissionHints[n - 1], 21, {0.5f, 0.0f}, {0, 146}, {236, 80},
-                  engine::ui::TextAnchor::UpperCenter, {0.85f, 0.85f, 0.85f, 1.0f});
-        auto& pulse = button.addComponent<engine::Animator>(unfinishedPulse());
-        pulse.setEnabled(false);
-        kit::focusRing(s, button, b, card);
-        b.onClick.add([ref = engine::ComponentRef<ChooseMissionController>(chooser), n] {
-            if (auto* c = ref.get()) c->selectMission(n);
-        });
-        if (!first) first = &b;
+    // Why a map of the folder cannot be played, shown instead of playing it.
+    menukit::Dialog why = menukit::dialog(s, canvas, "MapErrorsDialog", "THIS MAP HAS ERRORS", {1100, 560});
+    auto& whyText = kit::text(s, why.panel, "Errors", "", 21, {0.5f, 0.0f}, {0, 90}, {1040, 330},
+                              engine::ui::TextAnchor::UpperLeft, {1.0f, 0.9f, 0.88f, 1.0f});
+    auto& whyOk = kit::button(s, why.panel, "btnOK", "OK", {0.5f, 1.0f}, {0, -30}, {240, 76}, 32);
+    why.frame.defaultButton = whyOk;
+    auto close = [root = why.root.ref(), click = chooser.clickSound] {
+        if (auto* c = click.get()) c->play();
+        if (auto* r = root.get()) r->setActive(false);
+    };
+    whyOk.onClick.add(close);
+    menukit::scopeOf(why.root).onCancel.add(close);
+    auto showErrors = [root = why.root.ref(), text = engine::ComponentRef<engine::ui::Text>(whyText),
+                       click = chooser.clickSound](const MapFolder::Map& map) {
+        if (auto* c = click.get()) c->play();
+        std::string lines;
+        constexpr size_t kShown = 8;
+        for (size_t i = 0; i < map.errors.size() && i < kShown; ++i) lines += (i ? "\n" : "") + map.errors[i];
+        if (map.errors.size() > kShown) lines += "\n(and " + std::to_string(map.errors.size() - kShown) + " more)";
+        if (auto* t = text.get()) t->text = lines;
+        if (auto* r = root.get()) r->setActive(true);
+    };
+
+    const std::vector<MapFolder::Map> maps = MapFolder::list();
+    for (size_t i = 0; i < maps.size(); i += kCardsPerPage) {
+        const int number = static_cast<int>(i / kCardsPerPage) + 1;
+        engine::GameObject& row = page(s, canvas, "MapsPage" + std::to_string(number), "YOUR MAPS");
+        engine::ui::Button* first = nullptr;
+        for (size_t k = i; k < maps.size() && k < i + kCardsPerPage; ++k) {
+            auto& b = addMapCard(s, row, static_cast<int>(k) + 1, static_cast<float>(k - i) * kCardStep + 10.0f, maps[k],
+                                 chooser, showErrors);
+            if (!first) first = &b;
+        }
+        pages.pages.push_back({row.parent()->ref(), engine::ComponentRef<engine::ui::Selectable>(first)});
     }
 
     engine::GameObject& backObject = s.createObject("Back");
     auto& back = backObject.addComponent<BackButton>();
     back.clickSound = chooser.clickSound;
     auto& backButton = kit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, 76}, 32,
-                                       kit::Style::Secondary);
+                                   kit::Style::Secondary);
     backButton.onClick.add(kit::call(back, &BackButton::back));
+    auto& previous = kit::button(s, canvas, "btnPreviousPage", "PREVIOUS", {1.0f, 1.0f}, {-270, -40}, {220, 76}, 30,
+                                 kit::Style::Secondary);
+    auto& next = kit::button(s, canvas, "btnNextPage", "NEXT", {1.0f, 1.0f}, {-40, -40}, {220, 76}, 30);
+    previous.onClick.add(kit::call(pages, &MenuPages::previous));
+    next.onClick.add(kit::call(pages, &MenuPages::next));
+    pages.previousButton = previous.gameObject().ref();
+    pages.nextButton = next.gameObject().ref();
+    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {1.0f, 1.0f}, {-500, -58}, {120, 40});
 
     auto& scope = menukit::scopeOf(canvas);
-    scope.firstSelected = first;
+    scope.firstSelected = pages.pages.front().first;
     scope.onCancel.add(kit::call(back, &BackButton::back));
+    why.root.setActive(false);
 
     chooser.animator = menukit::fade(s);
     back.animator = chooser.animator;

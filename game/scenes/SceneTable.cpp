@@ -13,6 +13,7 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.add(SceneIndex::Credits, buildCreditsScene);
     scenes.add(SceneIndex::MissionResults, buildResultsScene);
     scenes.add(SceneIndex::GameEnd, buildGameEndScene);
+    scenes.add(SceneIndex::CustomMap, MissionScene::buildCustom);
     for (int mission = 1; mission <= 4; ++mission)
         scenes.add(SceneIndex::Mission1 + mission - 1, [mission](engine::Scene& s) { MissionScene::build(s, mission); });
 }

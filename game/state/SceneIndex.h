@@ -12,4 +12,6 @@ inline constexpr int Mission4 = 6;
 inline constexpr int Credits = 7;
 inline constexpr int MissionResults = 8;
 inline constexpr int GameEnd = 10;
+// A map of the player's own (CustomMap), played as a mission.
+inline constexpr int CustomMap = 11;
 }  // namespace SceneIndex

@@ -17,7 +17,7 @@ TEST_F(CommandLineTest, HelpListsTheFlagsAndBadFlagsExitWithStatusTwo) {
     RunResult help = deadtown("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--report", "--screenshot",
-                             "--record", "--replay"})
+                             "--record", "--replay", "--map", "--watch"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 
     struct Case { std::string args, mentions; };
@@ -25,7 +25,8 @@ TEST_F(CommandLineTest, HelpListsTheFlagsAndBadFlagsExitWithStatusTwo) {
                           Case{"--headless --frames 5 --scene 9", "--scene"},
                           Case{"--headless --frames 5 --scene -1", "--scene"},
                           Case{"--headless --frames 5 --seed", "--seed"}, Case{"--headless", "--frames"},
-                          Case{"--headless --frames 0", "--frames"}}) {
+                          Case{"--headless --frames 0", "--frames"},
+                          Case{"--headless --frames 5 --map x.tmj --scene 3", "--map and --scene"}}) {
         RunResult r = deadtown(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << ": " << r.output;

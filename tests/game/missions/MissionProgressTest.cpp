@@ -1,7 +1,10 @@
 // The objective label, the finish zone's entry and stay tests, the stars and what is stored.
 #include "MissionFixture.h"
 
+#include <map>
+
 #include "game/missions/FinishPlaceScript.h"
+#include "game/state/CustomMap.h"
 
 using namespace missiontest;
 
@@ -172,6 +175,25 @@ TEST_F(MissionProgress, AReplayWithFewerStarsOverwritesTheStarAndKeepsTheUnlock)
     FinishPlaceScript::storeCompletion(prefs, 20);
     EXPECT_EQ(prefs.getInt(KEY::STAR_MISSION_1), 2);
     EXPECT_EQ(prefs.getInt(KEY::UNLOCK_MISSION_2), 1);
+}
+
+TEST_F(MissionProgress, AMapOfThePlayersOwnKeepsItsBestStarsUnderItsOwnKeyAndNothingElse) {
+    MemoryPrefStore prefs;
+    CustomMap::choose("/home/me/maps/my town.tmj", "My town");
+    KEY::currentMission = 0;
+    KEY::max_hp = 3;
+    struct Case {
+        int kills, hp, best;
+    };
+    // Stars of 4, then 2, then 5: the best so far is kept.
+    for (const Case& c : {Case{20, 3, 4}, Case{20, 1, 4}, Case{25, 3, 5}}) {
+        KEY::enemyKilledInCurrentMission = c.kills;
+        KEY::hp = c.hp;
+        FinishPlaceScript::storeCompletion(prefs, 20);
+        const std::map<std::string, int32_t> expected = {{"map:my%20town.tmj", c.best}};
+        EXPECT_EQ(prefs.all(), expected);
+    }
+    CustomMap::clear();
 }
 
 TEST_F(MissionProgress, LoadingResetsTheMissionCountersAndTheCompleteFlag) {

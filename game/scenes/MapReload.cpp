@@ -1,0 +1,63 @@
+#include "game/scenes/MapReload.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileWatch.h"
+#include "engine/ui/Graphic.h"
+#include "game/scenes/LevelLoader.h"
+#include "game/scenes/MenuKit.h"
+#include "game/scenes/SceneKit.h"
+
+namespace {
+
+// Errors shown at once; the rest are counted (all of them go to the log and stderr).
+constexpr size_t kShownErrors = 4;
+
+}  // namespace
+
+void MapReload::onLoad() {
+    auto* watch = engine().find<engine::FileWatch>();
+    if (!watch) return;
+    watch->watch(path);
+    seen_ = watch->changes(path);
+}
+
+void MapReload::onFrame() {
+    auto* watch = engine().find<engine::FileWatch>();
+    if (!watch || watch->changes(path) == seen_) return;
+    seen_ = watch->changes(path);
+    std::vector<std::string> errors;
+    if (LevelLoader::read(path, errors)) {
+        engine().log().write("map saved: " + path + ", restarting");
+        engine().scenes().load(scene().index());
+        return;
+    }
+    errors_ = std::move(errors);
+    for (const auto& e : errors_) {
+        engine().log().write(e);
+        std::fprintf(stderr, "deadtown: %s\n", e.c_str());
+    }
+    showErrors();
+}
+
+void MapReload::showErrors() {
+    if (engine::GameObject* old = panel_.get()) scene().destroy(*old);
+    engine::Scene& s = scene();
+    // Over everything, taking no clicks: the mission under it goes on being played.
+    engine::GameObject& canvas = menukit::canvas(s, "MapErrors", 90);
+    panel_ = engine::ObjectRef(canvas);
+    engine::GameObject& panel =
+        kit::image(s, canvas, "MapErrorPanel", "ui_panel", {0.5f, 1.0f}, {0, -110}, {1180, 250}, {0.25f, 0.08f, 0.08f, 0.92f});
+    panel.getComponent<engine::ui::Image>()->raycastTarget = false;
+    kit::text(s, panel, "MapErrorTitle", "THE MAP AS SAVED HAS ERRORS: still playing the last good one", 26,
+              {0.5f, 0.0f}, {0, 14}, {1140, 36}, engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f})
+        .raycastTarget = false;
+    std::string lines;
+    for (size_t i = 0; i < errors_.size() && i < kShownErrors; ++i) lines += (i ? "\n" : "") + errors_[i];
+    if (errors_.size() > kShownErrors) lines += "\n(and " + std::to_string(errors_.size() - kShownErrors) + " more)";
+    kit::text(s, panel, "MapErrorText", lines, 20, {0.5f, 0.0f}, {0, 54}, {1140, 186},
+              engine::ui::TextAnchor::UpperLeft, {1.0f, 0.9f, 0.88f, 1.0f})
+        .raycastTarget = false;
+}
