@@ -2,7 +2,11 @@
 //   check_level assets/levels/*.tmj
 // A map named missionN.tmj is held to mission N's rules as well. Exits with 1 when any map
 // has an error, 2 on a usage error.
+//   check_level --classes
+// prints the object classes a map may use and their properties, from the game's own class
+// registry, as the Markdown table the README shows.
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,11 +41,43 @@ bool buildHeadless(const engine::TiledMap& map, std::vector<std::string>& errors
     return ok;
 }
 
+// One property as a map maker reads it: `health` (int, at least 1, required).
+std::string describe(const engine::TiledPropertyRule& p) {
+    std::ostringstream s;
+    s << "`" << p.name << "` (" << engine::TiledProperty::typeName(p.type);
+    if (p.min > -1e299 && p.type != engine::TiledProperty::Type::Object) s << ", at least " << p.min;
+    if (!p.targetClasses.empty()) {
+        s << ", names a";
+        for (size_t i = 0; i < p.targetClasses.size(); ++i) s << (i ? " or " : " ") << "`" << p.targetClasses[i] << "`";
+    }
+    if (p.required) s << ", required";
+    s << ")";
+    return s.str();
+}
+
+void printClasses() {
+    const engine::TiledClassRegistry& registry = LevelLoader::registry();
+    std::printf("| Class | Properties |\n|---|---|\n");
+    for (const std::string& name : registry.names()) {
+        const engine::TiledClass* c = registry.find(name);
+        std::string props;
+        for (const auto& p : c->properties) props += (props.empty() ? "" : ", ") + describe(p);
+        std::printf("| `%s` | %s |\n", name.c_str(), props.empty() ? "none" : props.c_str());
+    }
+    std::string shared;
+    for (const auto& p : registry.sharedRules()) shared += (shared.empty() ? "" : ", ") + describe(p);
+    if (!shared.empty()) std::printf("\nEvery class takes as well: %s.\n", shared.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--classes") {
+        printClasses();
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: check_level FILE.tmj...\n");
+        std::fprintf(stderr, "usage: check_level FILE.tmj...\n       check_level --classes\n");
         return 2;
     }
     int bad = 0;

@@ -20,6 +20,12 @@ const TiledClass* TiledClassRegistry::find(const std::string& name) const {
     return it == classes_.end() ? nullptr : &it->second;
 }
 
+std::vector<TiledPropertyRule> TiledClassRegistry::sharedRules() const {
+    std::vector<TiledPropertyRule> out;
+    for (const Shared& s : shared_) out.push_back(s.rule);
+    return out;
+}
+
 std::vector<std::string> TiledClassRegistry::names() const {
     std::vector<std::string> out;
     for (auto& [n, c] : classes_) out.push_back(n);

@@ -57,6 +57,8 @@ public:
     const TiledPropertyRule* rule(const TiledClass& c, const std::string& name) const;
     // Runs the checks of the shared properties the object carries.
     void checkShared(TiledObjectBuild& build) const;
+    // The rules of the shared properties, in the order they were added.
+    std::vector<TiledPropertyRule> sharedRules() const;
 
 private:
     struct Shared {
