@@ -49,8 +49,7 @@ void EquipmentController::onStart() {
     setText(txtEXP, std::to_string(KEY::exp) + "/" + std::to_string(top));
     setText(txtAmmoShotgun, std::to_string(KEY::totalAmmoShotGun));
     setText(txtAmmoRilfe, std::to_string(KEY::totalAmmoRifle));
-    setText(txtMission, CustomMap::active() && KEY::currentMission == 0 ? CustomMap::name
-                                                                        : "MISSION " + std::to_string(KEY::currentMission));
+    setText(txtMission, CustomMap::missionTitle(KEY::currentMission));
     setText(txtTotalDead, "DEAD: " + std::to_string(engine().prefs().getInt(KEY::TOTAL_DEAD, 0)));
 }
 

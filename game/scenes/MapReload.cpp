@@ -48,16 +48,23 @@ void MapReload::showErrors() {
     // Over everything, taking no clicks: the mission under it goes on being played.
     engine::GameObject& canvas = menukit::canvas(s, "MapErrors", 90);
     panel_ = engine::ObjectRef(canvas);
-    engine::GameObject& panel =
-        kit::image(s, canvas, "MapErrorPanel", "ui_panel", {0.5f, 1.0f}, {0, -110}, {1180, 250}, {0.25f, 0.08f, 0.08f, 0.92f});
-    panel.getComponent<engine::ui::Image>()->raycastTarget = false;
-    kit::text(s, panel, "MapErrorTitle", "THE MAP AS SAVED HAS ERRORS: still playing the last good one", 26,
-              {0.5f, 0.0f}, {0, 14}, {1140, 36}, engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f})
-        .raycastTarget = false;
     std::string lines;
-    for (size_t i = 0; i < errors_.size() && i < kShownErrors; ++i) lines += (i ? "\n" : "") + errors_[i];
-    if (errors_.size() > kShownErrors) lines += "\n(and " + std::to_string(errors_.size() - kShownErrors) + " more)";
-    kit::text(s, panel, "MapErrorText", lines, 20, {0.5f, 0.0f}, {0, 54}, {1140, 186},
+    size_t count = 0;
+    for (; count < errors_.size() && count < kShownErrors; ++count) lines += (count ? "\n" : "") + errors_[count];
+    if (errors_.size() > kShownErrors) {
+        lines += "\n(and " + std::to_string(errors_.size() - kShownErrors) + " more)";
+        ++count;
+    }
+    // Under the objective and the readouts, above the survivor in the middle of the screen; as
+    // tall as its lines.
+    const float height = 56.0f + 27.0f * static_cast<float>(count);
+    engine::GameObject& panel = kit::image(s, canvas, "MapErrorPanel", "ui_panel", {0.5f, 0.0f}, {0, 176},
+                                           {1040, height}, {0.25f, 0.08f, 0.08f, 0.92f});
+    panel.getComponent<engine::ui::Image>()->raycastTarget = false;
+    kit::text(s, panel, "MapErrorTitle", "THE MAP AS SAVED HAS ERRORS: still playing the last good one", 24,
+              {0.5f, 0.0f}, {0, 10}, {1000, 34}, engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f})
+        .raycastTarget = false;
+    kit::text(s, panel, "MapErrorText", lines, 19, {0.5f, 0.0f}, {0, 46}, {1000, height - 50},
               engine::ui::TextAnchor::UpperLeft, {1.0f, 0.9f, 0.88f, 1.0f})
         .raycastTarget = false;
 }

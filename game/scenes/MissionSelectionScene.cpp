@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,27 +152,21 @@ void buildMissionSelectionScene(engine::Scene& s) {
     engine::GameObject& missions = page(s, canvas, "MissionsPage", "");
     pages.pages.push_back({missions.parent()->ref(), engine::ComponentRef<engine::ui::Selectable>(addMissions(s, missions, chooser))});
 
-    // Why a map of the folder cannot be played, shown instead of playing it.
-    menukit::Dialog why = menukit::dialog(s, canvas, "MapErrorsDialog", "THIS MAP HAS ERRORS", {1100, 560});
-    auto& whyText = kit::text(s, why.panel, "Errors", "", 21, {0.5f, 0.0f}, {0, 90}, {1040, 330},
-                              engine::ui::TextAnchor::UpperLeft, {1.0f, 0.9f, 0.88f, 1.0f});
-    auto& whyOk = kit::button(s, why.panel, "btnOK", "OK", {0.5f, 1.0f}, {0, -30}, {240, 76}, 32);
-    why.frame.defaultButton = whyOk;
-    auto close = [root = why.root.ref(), click = chooser.clickSound] {
-        if (auto* c = click.get()) c->play();
-        if (auto* r = root.get()) r->setActive(false);
+    // Why a map of the folder cannot be played, shown instead of playing it (the dialog is
+    // made last, to lie over the pages and their buttons).
+    struct Why {
+        engine::ObjectRef root;
+        engine::ComponentRef<engine::ui::Text> text;
     };
-    whyOk.onClick.add(close);
-    menukit::scopeOf(why.root).onCancel.add(close);
-    auto showErrors = [root = why.root.ref(), text = engine::ComponentRef<engine::ui::Text>(whyText),
-                       click = chooser.clickSound](const MapFolder::Map& map) {
+    auto why = std::make_shared<Why>();
+    auto showErrors = [why, click = chooser.clickSound](const MapFolder::Map& map) {
         if (auto* c = click.get()) c->play();
         std::string lines;
         constexpr size_t kShown = 8;
         for (size_t i = 0; i < map.errors.size() && i < kShown; ++i) lines += (i ? "\n" : "") + map.errors[i];
         if (map.errors.size() > kShown) lines += "\n(and " + std::to_string(map.errors.size() - kShown) + " more)";
-        if (auto* t = text.get()) t->text = lines;
-        if (auto* r = root.get()) r->setActive(true);
+        if (auto* t = why->text.get()) t->text = lines;
+        if (auto* r = why->root.get()) r->setActive(true);
     };
 
     const std::vector<MapFolder::Map> maps = MapFolder::list();
@@ -200,12 +195,25 @@ void buildMissionSelectionScene(engine::Scene& s) {
     next.onClick.add(kit::call(pages, &MenuPages::next));
     pages.previousButton = previous.gameObject().ref();
     pages.nextButton = next.gameObject().ref();
-    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {1.0f, 1.0f}, {-500, -58}, {120, 40});
+    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {0.5f, 1.0f}, {0, -58}, {120, 40});
+
+    menukit::Dialog dialog = menukit::dialog(s, canvas, "MapErrorsDialog", "THIS MAP HAS ERRORS", {1100, 560});
+    why->root = dialog.root.ref();
+    why->text = kit::text(s, dialog.panel, "Errors", "", 21, {0.5f, 0.0f}, {0, 90}, {1040, 330},
+                          engine::ui::TextAnchor::UpperLeft, {1.0f, 0.9f, 0.88f, 1.0f});
+    auto& whyOk = kit::button(s, dialog.panel, "btnOK", "OK", {0.5f, 1.0f}, {0, -30}, {240, 76}, 32);
+    dialog.frame.defaultButton = whyOk;
+    auto close = [root = dialog.root.ref(), click = chooser.clickSound] {
+        if (auto* c = click.get()) c->play();
+        if (auto* r = root.get()) r->setActive(false);
+    };
+    whyOk.onClick.add(close);
+    menukit::scopeOf(dialog.root).onCancel.add(close);
 
     auto& scope = menukit::scopeOf(canvas);
     scope.firstSelected = pages.pages.front().first;
     scope.onCancel.add(kit::call(back, &BackButton::back));
-    why.root.setActive(false);
+    dialog.root.setActive(false);
 
     chooser.animator = menukit::fade(s);
     back.animator = chooser.animator;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -5,7 +6,9 @@
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
+#include "game/state/CustomMap.h"
 #include "game/state/Guns.h"
+#include "game/state/KEY.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
@@ -83,7 +86,11 @@ void buildShopScene(engine::Scene& s) {
     engine::GameObject& canvas = menukit::canvas(s, "ShopCanvas");
     menukit::backdrop(s, canvas, 0.7f);
     menukit::title(s, canvas, "Title", "EQUIPMENT", 56, {0.0f, 0.0f}, {40, 24}, {400, 70});
-    shop.txtMission = menukit::title(s, canvas, "Mission", "MISSION 1", 56, {0.5f, 0.0f}, {0, 24}, {420, 70},
+    // Written now as the shop will show it, so the title's shadow says the same; a long map
+    // name in a smaller size, to stay on one line.
+    const std::string heading = CustomMap::missionTitle(KEY::currentMission);
+    const int headingSize = std::clamp(static_cast<int>(600 / std::max<size_t>(heading.size(), 1)), 24, 56);
+    shop.txtMission = menukit::title(s, canvas, "Mission", heading, headingSize, {0.5f, 0.0f}, {0, 24}, {420, 70},
                                      engine::Color::white());
     engine::GameObject& coins = kit::image(s, canvas, "Coins", "ui_panel", {1.0f, 0.0f}, {-40, 24}, {250, 70});
     engine::GameObject& coinRow = menukit::iconLabel(s, coins, "CoinRow", "icon_coin", "0", 36, {0.5f, 0.5f}, {0, 0},

@@ -9,6 +9,11 @@ void CustomMap::choose(const std::string& file, const std::string& shownName) {
     name = shownName;
 }
 
+std::string CustomMap::missionTitle(int32_t currentMission) {
+    if (currentMission == 0 && active()) return name;
+    return "MISSION " + std::to_string(currentMission);
+}
+
 void CustomMap::clear() {
     path.clear();
     name.clear();

@@ -21,6 +21,9 @@ public:
     static inline std::string name;
 
     static bool active() { return !path.empty(); }
+    // What names the mission being played in the dialogs and the shop: a map's name, else
+    // "MISSION " and its number.
+    static std::string missionTitle(int32_t currentMission);
     static void choose(const std::string& file, const std::string& shownName);
     static void clear();
 
