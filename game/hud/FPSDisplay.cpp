@@ -18,6 +18,13 @@ std::string FPSDisplay::label(float dt) {
     return text;
 }
 
+engine::ui::Rect FPSDisplay::labelRect(engine::Vec2 screen) {
+    const float size = static_cast<float>(labelSize(static_cast<int>(screen.y)));
+    // "999.9 ms (999 fps)" at most: under 10 line heights wide in the sans font.
+    const float width = size * 10.0f, margin = std::floor(size * 0.5f);
+    return {screen.x - margin - width, screen.y - margin - size, width, size};
+}
+
 void FPSDisplay::onOverlay() {
     auto* ui = engine().find<engine::ui::UiSystem>();
     if (!ui) return;
@@ -26,6 +33,6 @@ void FPSDisplay::onOverlay() {
     engine::ui::LabelStyle style;
     style.fontSize = size;
     style.color = engine::Color::white();
-    style.alignment = engine::ui::TextAnchor::UpperLeft;
-    engine::ui::overlayLabel(engine(), {0.0f, 0.0f, screen.x, static_cast<float>(size)}, label(deltaTime), style);
+    style.alignment = engine::ui::TextAnchor::MiddleRight;
+    engine::ui::overlayLabel(engine(), labelRect(screen), label(deltaTime), style);
 }

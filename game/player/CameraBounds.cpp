@@ -27,6 +27,51 @@ engine::Vec2 CameraBounds::keepInView(engine::Vec2 centre, engine::Vec2 survivor
             axis(centre.y, survivor.y, half.y, keepClearBottom, keepClearTop)};
 }
 
+engine::Vec2 CameraBounds::keepClearOf(engine::Vec2 centre, engine::Vec2 survivor, engine::Vec2 half,
+                                       const std::vector<engine::ui::Rect>& avoid) const {
+    const engine::Vec2 kept = keepInView(centre, survivor, half);
+    if (avoid.empty()) return kept;
+    // Where the survivor sits in the view, and the box that offset may take.
+    const engine::Vec2 o = survivor - kept;
+    const float side = std::min(keepClearSide, half.x), bottom = std::min(keepClearBottom, half.y),
+                top = std::min(keepClearTop, half.y);
+    const float loX = -half.x + side, hiX = half.x - side, loY = -half.y + bottom, hiY = half.y - top;
+    // Each rectangle grown by the survivor's half side: his centre must stay out of it.
+    const float h = survivorHalf;
+    auto blocked = [&](float x, float y) {
+        constexpr float e = 1e-4f;
+        for (const auto& r : avoid)
+            if (x > r.x - h + e && x < r.x + r.w + h - e && y > r.y - h + e && y < r.y + r.h + h - e) return true;
+        return false;
+    };
+    if (!blocked(o.x, o.y)) return kept;
+    // The nearest free offset has each coordinate either the survivor's own or on an edge of
+    // a grown rectangle or of the box.
+    std::vector<float> xs{o.x, loX, hiX}, ys{o.y, loY, hiY};
+    for (const auto& r : avoid) {
+        xs.push_back(r.x - h);
+        xs.push_back(r.x + r.w + h);
+        ys.push_back(r.y - h);
+        ys.push_back(r.y + r.h + h);
+    }
+    bool found = false;
+    engine::Vec2 best = o;
+    float bestDistance = 0.0f;
+    for (float x : xs) {
+        if (x < loX - 1e-4f || x > hiX + 1e-4f) continue;
+        for (float y : ys) {
+            if (y < loY - 1e-4f || y > hiY + 1e-4f || blocked(x, y)) continue;
+            const float d = (engine::Vec2{x, y} - o).lengthSquared();
+            if (!found || d < bestDistance) {
+                found = true;
+                best = {x, y};
+                bestDistance = d;
+            }
+        }
+    }
+    return survivor - best;
+}
+
 void CameraBounds::onLateFrame() {
     engine::VirtualCamera* r = rig.get();
     engine::Camera* cam = camera.get();
@@ -36,5 +81,23 @@ void CameraBounds::onLateFrame() {
     // The screen's shape can change between frames (a window resized, a phone turned).
     const engine::Vec2 half{cam->orthographicSize * cam->aspect(), cam->orthographicSize};
     const engine::Vec2 p = target->position();
-    r->followOffset = keepInView(confine(p, half, min, max), p, half) - p;
+    worldRects_.clear();
+    if (hudRects) {
+        screenRects_.clear();
+        engine::Vec2 screen;
+        hudRects(screenRects_, screen);
+        if (screen.x > 0.0f && screen.y > 0.0f)
+            for (const auto& s : screenRects_) {
+                // Output pixels (y down from the top-left) to world offsets from the view's centre.
+                const float x0 = (s.x / screen.x - 0.5f) * 2.0f * half.x;
+                const float x1 = ((s.x + s.w) / screen.x - 0.5f) * 2.0f * half.x;
+                const float y0 = (0.5f - (s.y + s.h) / screen.y) * 2.0f * half.y;
+                const float y1 = (0.5f - s.y / screen.y) * 2.0f * half.y;
+                worldRects_.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+    }
+    // The shake of this frame (the rig, on this object, has made it already) counts too, so a
+    // shot does not shake the survivor under a panel.
+    const engine::Vec2 shake = r->shakeOffset();
+    r->followOffset = keepClearOf(confine(p, half, min, max) + shake, p, half, worldRects_) - shake - p;
 }

@@ -2,12 +2,14 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hud/FPSDisplay.h"
 #include "game/hud/HudLayout.h"
+#include "game/hud/HudRects.h"
 #include "game/hud/ObjectiveArrow.h"
 #include "game/scenes/MissionHud.h"
 #include "game/scenes/SceneKit.h"
 
-void buildMissionGuides(engine::Scene& s, const MissionHud& hud) {
+HudRects& buildMissionGuides(engine::Scene& s, const MissionHud& hud) {
     engine::GameObject& guides = s.createObject("Guides", hud.canvas);
     guides.addComponent<engine::ui::RectTransform>().stretch();
     auto& arrow = guides.addComponent<ObjectiveArrow>();
@@ -25,4 +27,13 @@ void buildMissionGuides(engine::Scene& s, const MissionHud& hud) {
             arrow.topRow.push_back(*o->getComponent<engine::ui::RectTransform>());
     head.setActive(false);
     label.gameObject().setActive(false);
+
+    auto& rects = hud.canvas->addComponent<HudRects>();
+    rects.canvas = *hud.canvas->getComponent<engine::ui::Canvas>();
+    rects.layout = hud.layout;
+    for (const char* name : {"HealthIcon", "HealthBar", "LevelIcon", "ExpBar", "CoinPanel", "BombPanel", "AmmoPanel",
+                             "KillPanel", "btnPause", "Joystick", "btnFire", "btnChangeGun", "btnBomb", "KeysHelp"})
+        rects.add(hud.canvas->findChild(name));
+    if (engine::GameObject* fps = s.find("FrameTime")) rects.frameTime = fps->getComponent<FPSDisplay>();
+    return rects;
 }

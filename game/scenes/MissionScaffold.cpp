@@ -2,12 +2,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include <algorithm>
+
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/KillSound.h"
 #include "game/content/ContentTable.h"
 #include "game/hud/HudLayout.h"
+#include "game/hud/HudRects.h"
 #include "game/missions/QuestDialog.h"
 #include "game/player/CameraBounds.h"
 #include "game/player/CameraController.h"
@@ -58,6 +62,9 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
     camera.orthographicSize = 5.5f;
     camera.virtualCamera = rig;
     bounds.rig = rig;
+    // The survivor is drawn in the middle of his sprite's square, at any turn.
+    if (auto* look = player.getComponent<engine::SpriteRenderer>(); look && look->sprite())
+        bounds.survivorHalf = std::max(look->sprite()->worldSize().x, look->sprite()->worldSize().y) * 0.5f;
     bounds.camera = camera;
     auto& shaker = cameraObject.addComponent<CameraController>();
     shaker.VirtualCamera = rig;
@@ -79,7 +86,11 @@ MissionScaffold MissionScaffold::build(engine::Scene& s) {
         kit::image(s, *hud.canvas, "QuestPanel", "ui_panel", {0.5f, 0}, {0, 20}, {520, 56}, {1, 1, 1, 0.85f});
     kit::text(s, questPanel, "txtQuest", "", 26, {0.5f, 0.5f}, {0, 0}, {500, 50});
     hud.layout->questPanel = *questPanel.getComponent<engine::ui::RectTransform>();
-    buildMissionGuides(s, hud);
+    // The camera keeps the survivor out from under every panel and control.
+    engine::ComponentRef<HudRects> rects(buildMissionGuides(s, hud));
+    bounds.hudRects = [rects](std::vector<engine::ui::Rect>& into, engine::Vec2& screen) {
+        if (const HudRects* r = rects.get()) r->collect(into, screen);
+    };
     out.questDialog = &buildQuestDialog(s, *hud.dialogs);
     return out;
 }

@@ -126,9 +126,9 @@ TEST_F(HudTest, TheGunChangeButtonShowsOnlyWithASecondGunAtTheStart) {
     EXPECT_TRUE(engine.scene().find("btnChangeGun"));
 }
 
-TEST_F(HudTest, TheFrameTimeLabelIsTwoPercentOfTheScreenAndSettlesAtTheFrameRate) {
-    EXPECT_EQ(FPSDisplay::labelSize(1080), 21);
-    EXPECT_EQ(FPSDisplay::labelSize(540), 10);
+TEST_F(HudTest, TheFrameTimeLabelIsSmallInTheBottomRightCornerAndSettlesAtTheFrameRate) {
+    EXPECT_EQ(FPSDisplay::labelSize(1080), 16);
+    EXPECT_EQ(FPSDisplay::labelSize(540), 8);
     // Before any frame is measured the rate reads 0, not the rounding of infinity.
     EXPECT_EQ(FPSDisplay::label(0.0f), "0.0 ms (0 fps)");
     services.ui()->setScreenSize({1920, 1080});
@@ -140,9 +140,13 @@ TEST_F(HudTest, TheFrameTimeLabelIsTwoPercentOfTheScreenAndSettlesAtTheFrameRate
     const auto& labels = services.ui()->overlayLabels();
     ASSERT_FALSE(labels.empty());
     EXPECT_EQ(labels.back().text, "16.7 ms (60 fps)");
-    EXPECT_EQ(labels.back().fontSize, 21);
-    EXPECT_FLOAT_EQ(labels.back().rect.h, 21.0f);
-    EXPECT_FLOAT_EQ(labels.back().rect.x, 0.0f);
+    EXPECT_EQ(labels.back().fontSize, 16);
+    EXPECT_FLOAT_EQ(labels.back().rect.h, 16.0f);
+    // Clear of the readouts of the top-left corner, inside the screen at the bottom right.
+    EXPECT_GT(labels.back().rect.x, 1920.0f / 2);
+    EXPECT_GT(labels.back().rect.y, 1080.0f - 40.0f);
+    EXPECT_LE(labels.back().rect.x + labels.back().rect.w, 1920.0f);
+    EXPECT_LE(labels.back().rect.y + labels.back().rect.h, 1080.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,8 +38,36 @@ TEST(CameraBounds, ConfineKeepsTheViewInsideOrCentresAMapSmallerThanIt) {
     }
 }
 
-// Mission 1 as shipped, the survivor carried to the corners of the map. Only above the top
-// wall, under the objective, may a little of the void beyond show.
+TEST(CameraBounds, TheViewMovesTheLeastThatTakesTheSurvivorOutFromUnderTheHud) {
+    CameraBounds b;
+    b.keepClearTop = b.keepClearBottom = b.keepClearSide = 0.0f;
+    b.survivorHalf = 0.5f;
+    const Vec2 half{8, 5};
+    // Rectangles as offsets from the view's centre, lower-left corner first, y up.
+    const engine::ui::Rect stick{-8, -5, 3, 3}, panel{-2, 3, 4, 2};
+    struct Case {
+        const char* what;
+        Vec2 survivorOffset;  // where the survivor would sit in the view
+        std::vector<engine::ui::Rect> hud;
+        Vec2 expectedOffset;
+    } cases[] = {
+        {"clear of everything it stays", {1, 1}, {stick, panel}, {1, 1}},
+        {"nothing to avoid", {-7, -4}, {}, {-7, -4}},
+        {"under the stick, the nearer way out is up", {-6, -3}, {stick}, {-6, -1.5f}},
+        {"under the stick near its right edge, out to the right", {-5.2f, -4}, {stick}, {-4.5f, -4}},
+        {"under the objective, down below it", {0, 3.5f}, {stick, panel}, {0, 2.5f}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 survivor{20, -10};
+        const Vec2 centre = b.keepClearOf(survivor - c.survivorOffset, survivor, half, c.hud);
+        const Vec2 got = survivor - centre;
+        EXPECT_NEAR(got.x, c.expectedOffset.x, 1e-4f) << c.what;
+        EXPECT_NEAR(got.y, c.expectedOffset.y, 1e-4f) << c.what;
+    }
+}
+
+// Mission 1 as shipped, the survivor carried to the corners of the map: the view stops at the
+// map's edges, the survivor kept off the screen's sides.
 TEST(CameraBounds, TheMissionViewStaysOnTheMapYetKeepsTheSurvivorClearOfTheScreensEdges) {
     KEY::resetToStartValuesForTests();
     ModalDialogs::resetForTests();
@@ -60,7 +89,9 @@ TEST(CameraBounds, TheMissionViewStaysOnTheMapYetKeepsTheSurvivorClearOfTheScree
     // As close to the corners as the outer wall lets the survivor come.
     constexpr float kWall = 1.4f;
     const Vec2 lo = bounds->min + Vec2{kWall, kWall}, hi = bounds->max - Vec2{kWall, kWall};
-    const float topVoid = bounds->keepClearTop - kWall;
+    const float topVoid = std::max(0.0f, bounds->keepClearTop - kWall);
+    // The map's edges alone here: the HUD's rectangles have a test of their own.
+    bounds->hudRects = nullptr;
     for (Screen screen : {Screen{960, 540}, Screen{1280, 720}, Screen{390, 844}}) {
         camera->setScreenSize(screen.w, screen.h);
         for (Vec2 at : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
