@@ -38,7 +38,7 @@ constexpr float kPickupDetour = 9.0f;
 
 const char* const kPickupTags[] = {"money", "restore_hp", "restore_ammo", "snow", "bomb_item"};
 // The on-screen controls of a mission: not dialog buttons.
-const char* const kControlNames[] = {"btnFire", "btnChangeGun", "btnBomb", "btnPause", "Joystick"};
+const char* const kControlNames[] = {"btnFire", "btnChangeGun", "btnBomb", "btnPause", "btnMap", "Joystick"};
 
 float bearing(Vec2 from, Vec2 to) {
     float a = std::atan2(to.y - from.y, to.x - from.x) * kDeg;

@@ -18,6 +18,7 @@
 #include "game/audio/WallHitSound.h"
 #include "game/content/ContentTable.h"
 #include "game/hud/HudLayout.h"
+#include "game/hud/Minimap.h"
 #include "game/enemies/EnemyMapClasses.h"
 #include "game/missions/MissionGoals.h"
 #include "game/missions/MissionMapClasses.h"
@@ -376,6 +377,8 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
     engine::GameObject* effects = s.find("AudioManager");
     AudioManager* audioManager = effects ? effects->getComponent<AudioManager>() : nullptr;
     int order = 0;
+    // Every solid cell of the map's own size, for the minimap.
+    std::vector<bool> solidCells(static_cast<size_t>(map.width) * static_cast<size_t>(map.height), false);
     for (const auto& l : map.layers) {
         if (l.kind != engine::TiledLayer::Kind::Tiles) continue;
         std::vector<uint32_t> ids(l.gids.size());
@@ -399,6 +402,8 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             tm.sortingOrder = order++;
             tm.color.a = static_cast<float>(l.opacity);
         }
+        if (l.width == map.width && l.height == map.height && l.offsetX == 0 && l.offsetY == 0)
+            for (size_t i = 0; i < solid.size(); ++i) solidCells[i] = solidCells[i] || solid[i];
         const engine::TiledProperty* low = l.properties.find("lowBarrier");
         const bool barrier = low && low->integer != 0;
         for (const Rect& r : mergeSolid(l.width, l.height, solid)) {
@@ -409,6 +414,8 @@ bool LevelLoader::build(engine::Scene& s, const engine::TiledMap& map, std::vect
             if (!barrier && audioManager) w.addComponent<WallHitSound>().audioManager = *audioManager;
         }
     }
+    if (engine::GameObject* m = s.find("Minimap"))
+        if (auto* minimap = m->getComponent<Minimap>()) minimap->setWalls(map.width, map.height, solidCells);
     // The view stops at the map's edges (row 0 is at the top, at y = 0).
     if (engine::GameObject* cam = s.findWithTag(engine::Camera::kMainTag))
         if (auto* bounds = cam->getComponent<CameraBounds>()) {

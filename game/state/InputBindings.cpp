@@ -14,4 +14,6 @@ void InputBindings::declare(engine::Input& input) {
                                {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}});
     input.defineAction(kChangeGun, {{SDLK_q, SDLK_k}, {SDL_CONTROLLER_BUTTON_Y}});
     input.defineAction(kThrowBomb, {{SDLK_g, SDLK_l}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}});
+    // The minimap: M, and the pad's Back (Start pauses).
+    input.defineAction(kToggleMap, {{SDLK_m}, {SDL_CONTROLLER_BUTTON_BACK}});
 }

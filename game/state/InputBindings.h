@@ -18,6 +18,7 @@ public:
     static constexpr const char* kFire = "Fire";
     static constexpr const char* kChangeGun = "ChangeGun";
     static constexpr const char* kThrowBomb = "ThrowBomb";
+    static constexpr const char* kToggleMap = "ToggleMap";
 
     // Defines every axis and action above on `input`, replacing what it had under those names.
     static void declare(engine::Input& input);

@@ -132,7 +132,7 @@ TEST_P(HudClearance, TheSurvivorIsNeverUnderTheHudThroughMissionOne) {
 TEST_P(HudClearance, TheSurvivorIsNeverUnderTheHudThroughMissionFour) {
     veteran();
     KEY::currentMission = 4;
-    const int frames = playChecking(6, 30000, 50);
+    const int frames = playChecking(6, 30000, 60);
     if (!GetParam().handheld)
         EXPECT_EQ(engine.scene().index(), 8) << "the bot did not finish mission 4 in " << frames << " frames";
     else
