@@ -236,11 +236,12 @@ int main(int argc, char** argv) {
     // The run's record watches every run; the autoplayer plays only when asked.
     auto record = std::make_unique<autoplay::RunRecord>(*engine);
     std::unique_ptr<autoplay::AutoplayDriver> bot;
+    std::unique_ptr<autoplay::SceneShots> shots;
     if (cl.autoplay) {
         bot = std::make_unique<autoplay::AutoplayDriver>(
             *engine, autoplay::Plan{.dieInMission = cl.autoplayGameOver, .loops = cl.loops}, seed);
         bot->setTrace(cl.verbose);
-        platformOptions.stopAfterFrame = [&bot] { return bot->done(); };
+        platformOptions.stopAfterFrame = [&bot, &shots] { return bot->done() && !(shots && shots->pending()); };
         // Headless it stops when it is done; a game hour is the cap when none is given.
         if (cl.headless && platformOptions.frames == 0) platformOptions.frames = 60 * 60 * platformOptions.fps;
     }
@@ -287,7 +288,6 @@ int main(int argc, char** argv) {
         fileWatch->install(*engine);
     }
 #endif
-    std::unique_ptr<autoplay::SceneShots> shots;
     if (!cl.shotsDir.empty()) shots = std::make_unique<autoplay::SceneShots>(*engine, cl.shotsDir);
     // Every way out ends the run in this one order: what registered with the engine first,
     // then the platform's services, then the engine itself, so nothing outlives what it uses.

@@ -22,6 +22,9 @@ public:
 
     // Pictures saved so far, and the first error (a directory that cannot be written).
     int saved() const { return saved_; }
+    // The picture of the scene in play is still to come: a run that is done waits for it, so
+    // the last scene (the game end) is pictured fully shown, not in its fade.
+    bool pending() const { return wanted_ || armed_; }
     const std::string& error() const { return error_; }
 
     void sceneLoaded(engine::Scene& scene) override;

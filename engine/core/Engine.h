@@ -91,6 +91,11 @@ public:
     // Runs one frame of `realDt` seconds of real time.
     void frame(double realDt);
 
+    // Asks the platform to end the run after this frame (a quit button); the platform's loop
+    // reads it.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // Services that live outside the core (physics, audio, input, screen), found by type.
     // Every engine service installs itself the same way: `service.install(engine)` provides
     // it and adds it as a system (installService), `service.uninstall()` or its destructor
@@ -144,6 +149,7 @@ public:
 
 private:
     void performLoad(int index);
+    bool quitRequested_ = false;
 
     Time time_;
     Random random_;

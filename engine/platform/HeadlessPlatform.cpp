@@ -46,7 +46,7 @@ int HeadlessPlatform::run() {
     for (; n < options_.frames && !stopped; ++n) {
         if (renderer && n == options_.frames - 1) renderer->setDrawingEnabled(true);
         engine_->frame(dt);
-        stopped = options_.stopAfterFrame && options_.stopAfterFrame();
+        stopped = engine_->quitRequested() || (options_.stopAfterFrame && options_.stopAfterFrame());
     }
     if (renderer) {
         // Zero frames asked for, or stopped before the last one: show the scene as it is.

@@ -158,7 +158,7 @@ void WindowPlatform::handle(const SDL_Event& e) {
 }
 
 bool WindowPlatform::finished() const {
-    return quit_ || stopped_ || (options_.frames != 0 && frames_ >= options_.frames);
+    return quit_ || stopped_ || engine_->quitRequested() || (options_.frames != 0 && frames_ >= options_.frames);
 }
 
 void WindowPlatform::saveScreenshot() {

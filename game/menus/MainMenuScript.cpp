@@ -1,6 +1,7 @@
 #include "game/menus/MainMenuScript.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/audio/SettingToggles.h"
 #include "game/menus/SceneTransition.h"
@@ -24,8 +25,40 @@ void MainMenuScript::onLoad() {
 
 void MainMenuScript::onStart() {
     setActive(settingDialog, false);
+    setActive(quitDialog, false);
+    setActive(gameMenu, true);
+    onFrame();
+}
+
+void MainMenuScript::onFrame() {
+    // The device can change under the menu (the first touch makes it a handheld).
+    if (engine::GameObject* b = quitButton.get())
+        if (b->activeSelf() != canQuit()) b->setActive(canQuit());
+}
+
+bool MainMenuScript::canQuit() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    auto* input = engine().find<engine::Input>();
+    return !input || input->deviceKind() == engine::DeviceKind::Desktop;
+#endif
+}
+
+void MainMenuScript::askQuit() {
+    if (!canQuit()) return;
+    if (clickSound) clickSound->play();
+    setActive(gameMenu, false);
+    setActive(quitDialog, true);
+}
+
+void MainMenuScript::hideQuitDialog() {
+    if (clickSound) clickSound->play();
+    setActive(quitDialog, false);
     setActive(gameMenu, true);
 }
+
+void MainMenuScript::quit() { engine().requestQuit(); }
 
 void MainMenuScript::play() {
     SceneTransition::begin(clickSound, animator);

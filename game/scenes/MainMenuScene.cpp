@@ -68,16 +68,34 @@ void buildMainMenuScene(engine::Scene& s) {
                   engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.4f, 1.0f});
     }
 
-    engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 90}, {420, 330});
+    engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 80}, {420, 350});
     auto& play = kit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 96}, 44);
-    auto& settings = kit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 118}, {360, 80}, 34,
-                                     kit::Style::Secondary);
-    auto& credits = kit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 218}, {360, 80}, 34,
-                                    kit::Style::Secondary);
+    auto& settings = kit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 112}, {360, 74}, 34,
+                                 kit::Style::Secondary);
+    auto& credits = kit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 196}, {360, 74}, 34,
+                                kit::Style::Secondary);
+    // Shown on a desktop only (MainMenuScript::canQuit).
+    auto& quit = kit::button(s, gameMenu, "btnQuit", "QUIT", {0.5f, 0.0f}, {0, 280}, {360, 74}, 34,
+                             kit::Style::Secondary);
     play.onClick.add(kit::call(menu, &MainMenuScript::play));
     settings.onClick.add(kit::call(menu, &MainMenuScript::setting));
     credits.onClick.add(kit::call(menu, &MainMenuScript::credit));
+    quit.onClick.add(kit::call(menu, &MainMenuScript::askQuit));
     menukit::scopeOf(gameMenu).firstSelected = play;
+    menukit::scopeOf(gameMenu).onCancel.add(kit::call(menu, &MainMenuScript::askQuit));
+    menu.quitButton = quit.gameObject().ref();
+
+    menukit::Dialog quitDialog = menukit::dialog(s, canvas, "QuitDialog", "QUIT THE GAME?", {600, 300});
+    kit::text(s, quitDialog.panel, "Message", "Your progress is kept.", 26, {0.5f, 0.0f}, {0, 96}, {540, 60});
+    auto& yes = kit::button(s, quitDialog.panel, "btnQuitYes", "QUIT", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
+    auto& stay = kit::button(s, quitDialog.panel, "btnQuitNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+                             kit::Style::Secondary);
+    yes.onClick.add(kit::call(menu, &MainMenuScript::quit));
+    stay.onClick.add(kit::call(menu, &MainMenuScript::hideQuitDialog));
+    quitDialog.frame.defaultButton = stay;
+    menukit::scopeOf(quitDialog.root).firstSelected = stay;
+    menukit::scopeOf(quitDialog.root).onCancel.add(kit::call(menu, &MainMenuScript::hideQuitDialog));
+    menu.quitDialog = quitDialog.root.ref();
 
     menukit::Dialog settingDialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
     engine::GameObject& dialog = settingDialog.root;

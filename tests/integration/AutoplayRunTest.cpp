@@ -2,6 +2,10 @@
 // pressed is an ordinary recording.
 #include "integration/Deadtown.h"
 
+#include <filesystem>
+
+#include "engine/render/ImageIO.h"
+
 namespace {
 
 class AutoplayRun : public ScratchDirTest {
@@ -143,6 +147,27 @@ TEST_F(AutoplayRun, FromAFreshStoreTheBotFinishesEveryMissionAndReachesTheGameEn
     EXPECT_EQ(numberAfter(k, "TOTAL_DEAD", kPrefs), std::max(0, numberAfter(j, "TOTAL_DEAD", prefs)) + 3);
     EXPECT_EQ(numberAfter(k, "STAR_MISSION_1", kPrefs), numberAfter(j, "STAR_MISSION_1", prefs));
     EXPECT_EQ(numberAfter(k, "UNLOCK_MISSION_4", kPrefs), 1);
+}
+
+// The run that ends at the game end waits for that scene's picture, and takes it once the
+// scene has faded in, not black.
+TEST_F(AutoplayRun, TheLastScenesPictureIsTakenFullyShown) {
+    const std::filesystem::path shots = dir / "shots";
+    const RunResult r = deadtown(headless("store", "--scene 10 --autoplay --seed 3 --shots " + shots.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"scene-10-1.png", "last.png"}) {
+        SCOPED_TRACE(name);
+        engine::Bitmap picture;
+        std::string error;
+        ASSERT_TRUE(engine::loadImage((shots / name).string(), picture, error)) << error;
+        double sum = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const uint8_t* p = picture.at(x, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        EXPECT_GT(sum / (picture.width * picture.height), 15.0) << "mean brightness out of 255 (a black cover is near 0)";
+    }
 }
 
 }  // namespace

@@ -116,5 +116,40 @@ TEST_F(MainMenuTest, ReturningToTheMainMenuKeepsTheMusicPlayingWithoutARestart) 
     EXPECT_EQ(lists, 1) << "the copy made by the second load destroyed itself";
 }
 
+// On a desktop QUIT asks first and Escape asks the same; STAY keeps the run. A handheld
+// (here after a touch) hides QUIT and Escape asks nothing.
+TEST_F(MainMenuTest, OnADesktopQuitAndEscapeAskBeforeTheRunEnds) {
+    load(SceneIndex::MainMenu);
+    ASSERT_TRUE(object("btnQuit")->activeSelf());
+    click("btnQuit");
+    frame();
+    EXPECT_TRUE(object("QuitDialog")->activeSelf());
+    EXPECT_FALSE(engine.quitRequested());
+    click("btnQuitNo");
+    frame();
+    EXPECT_FALSE(object("QuitDialog")->activeSelf());
+    EXPECT_TRUE(object("GameMenu")->activeSelf());
+    seconds(0.2);
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(object("QuitDialog")->activeSelf()) << "Escape on the main menu asks to quit";
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(object("QuitDialog")->activeSelf()) << "and Escape again stays";
+    seconds(0.2);
+    press(SDLK_ESCAPE);
+    click("btnQuitYes");
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MainMenuTest, AHandheldHasNoQuit) {
+    load(SceneIndex::MainMenu);
+    input().touchDown(1, {5, 5});
+    frame();
+    input().touchUp(1, {5, 5});
+    frame(2);
+    EXPECT_FALSE(object("btnQuit")->activeSelf());
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(object("QuitDialog")->activeSelf());
+}
+
 }  // namespace
 }  // namespace menutest
