@@ -23,6 +23,15 @@ namespace content {
 // Sprites are drawn at this many pixels per world unit; a tile is one unit.
 constexpr float kPixelsPerUnit = 64.0f;
 constexpr int kTileSize = 64;
+// The ring on the ground round the survivor in his sprites (pixels of the 96 x 96 picture):
+// a pale band inside a dark one, so that one of them stands out from any floor.
+struct GroundRing {
+    float cx, cy;     // its centre: the middle of his body
+    float radius;     // of the middle of both bands
+    float pale;       // half width of the pale band
+    float dark;       // half width of the dark band round it
+};
+inline constexpr GroundRing kSurvivorRing{44.0f, 48.0f, 31.0f, 2.4f, 4.2f};
 
 struct SpriteDef {
     std::string name;

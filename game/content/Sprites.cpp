@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/content/ContentTable.h"
 #include "game/content/Painter.h"
 #include "game/content/Generators.h"
 
@@ -22,12 +23,19 @@ engine::Bitmap finish(Painter& c, float outline = 1.6f, float shadowOpacity = 0.
 
 // --- survivor -------------------------------------------------------------------------
 
+const Ink kRingLight = hex(0xF4F1E4);
+
 enum class Gun { Pistol, Shotgun, Rifle };
 
 // phase: walk cycle 0..1 (negative: standing still); shooting adds the muzzle flash.
 engine::Bitmap survivor(Gun gun, float phase, bool shooting) {
     Painter c(96, 96);
     const float cx = 44, cy = 48;
+    // A ring on the ground round him, pale inside dark: one of the two stands out from any
+    // floor, so he reads without his blue (a colour-blind player, a phone in the sun).
+    const GroundRing& g = kSurvivorRing;
+    c.fill(ring(g.cx, g.cy, g.radius, g.dark), kInk);
+    c.fill(ring(g.cx, g.cy, g.radius, g.pale), kRingLight);
     const float step = phase < 0 ? 0.0f : std::sin(phase * 2 * kPi);
     const float sway = step * 3.0f;
     // Feet peek out ahead of and behind the shoulders as the legs swing.
@@ -93,7 +101,8 @@ engine::Bitmap zombie(Kind kind, float phase, int attackFrame, float scale = 1.0
     const float width = kind == Kind::Green ? 19.0f : (kind == Kind::Red ? 14.0f : 16.5f);
     const float step = phase < 0 ? 0.0f : std::sin(phase * 2 * kPi);
     const Ink skin = boss ? hex(0x8C7A9A) : hex(0xD8DDD2);
-    const Ink cloth = boss ? hex(0x4A3B55) : hex(0x84867F);
+    // The weak one's back is pale, so its dark marks show under its red tint.
+    const Ink cloth = boss ? hex(0x4A3B55) : (kind == Kind::Red ? hex(0xD2D5CC) : hex(0x84867F));
     const Ink dark = boss ? hex(0x2A1F33) : hex(0x5E605B);
 
     c.fill(ellipse(cx + 14 * s * step, cy + 7 * s, 6 * s, 4 * s), dark);
@@ -124,10 +133,15 @@ engine::Bitmap zombie(Kind kind, float phase, int attackFrame, float scale = 1.0
         c.paintOver(polygon({cx - 4 * s, cy + 4 * s, cx + 6 * s, cy + 9 * s, cx - 1 * s, cy + 13 * s}), skin);
         c.paintOver(capsule(cx - 9 * s, cy - 8 * s, cx - 3 * s, cy - 3 * s, 1.2f * s), dark);
     }
-    if (kind == Kind::Red && !boss) {  // ribs showing through
-        for (int k = -1; k <= 1; ++k)
-            c.paintOver(capsule(cx - 9 * s, cy + k * 5 * s, cx - 2 * s, cy + k * 5.5f * s, 1.1f * s), dark);
-    }
+    // A marking on the back for each kind that reads without colour: the game's tint
+    // multiplies, so only a dark mark on a light ground survives every tint. Two broad bands
+    // across the tough one, none on the common one, dark holes in the weak one's pale back.
+    if (kind == Kind::Green && !boss)
+        for (float k : {-5.0f, 1.0f})
+            c.paintOver(box(cx + k * s - 2 * s, cy, 2.0f * s, (width - 2) * s, 1.0f * s), kInk);
+    if (kind == Kind::Red && !boss)
+        for (auto [dx, dy] : {std::pair{-8.0f, -6.0f}, {-8.0f, 6.0f}, {-2.0f, 0.0f}})
+            c.paintOver(circle(cx + dx * s, cy + dy * s, 2.4f * s), kInk);
     if (kind == Kind::Green && !boss) {  // shoulder plates
         c.fill(ellipse(cx - 2 * s, cy + 14 * s, 7 * s, 5 * s), hex(0x6C6E68));
         c.fill(ellipse(cx - 2 * s, cy - 14 * s, 7 * s, 5 * s), hex(0x6C6E68));

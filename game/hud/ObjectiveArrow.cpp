@@ -77,7 +77,9 @@ void ObjectiveArrow::onLateFrame() {
     if (length < 1.0f) return hide();
     d = d * (1.0f / length);
 
-    atEdge_ = !field.contains(t);
+    // In view: anywhere on the screen but its rim (under a readout counts; the survivor sees it).
+    const engine::ui::Rect screen{kSideMargin * 0.5f, kSideMargin * 0.5f, size.x - kSideMargin, size.y - kSideMargin};
+    atEdge_ = !screen.contains(t);
     if (!atEdge_) {
         place_ = s + d * kOrbit;
     } else {

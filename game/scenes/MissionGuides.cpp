@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hud/BossBanner.h"
 #include "game/hud/FPSDisplay.h"
 #include "game/hud/HudLayout.h"
 #include "game/hud/HudRects.h"
@@ -48,6 +49,19 @@ HudRects& buildMissionGuides(engine::Scene& s, const MissionHud& hud) {
             arrow.topRow.push_back(*o->getComponent<engine::ui::RectTransform>());
     head.setActive(false);
     label.gameObject().setActive(false);
+
+    // In the boss mission the objective panel names the boss once he is out.
+    if (engine::ui::RectTransform* panel = hud.layout->questPanel.get()) {
+        engine::GameObject& p = panel->gameObject();
+        auto& banner = p.addComponent<BossBanner>();
+        banner.layout = hud.layout;
+        if (engine::GameObject* quest = p.findChild("txtQuest")) banner.objective = quest->getComponent<engine::ui::Text>();
+        auto& name = kit::text(s, p, "txtBoss", BossBanner::kBossName, 28, {0.5f, 0.5f}, {0, 0}, {500, 50},
+                               engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.55f, 0.45f, 1.0f});
+        name.setFont(engine::FontCache::kSansBold);
+        name.setEnabled(false);
+        banner.bossName = name;
+    }
 
     auto& rects = hud.canvas->addComponent<HudRects>();
     rects.canvas = *canvas;

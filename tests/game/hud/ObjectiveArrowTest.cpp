@@ -11,7 +11,9 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/ui/Graphic.h"
 #include "game/enemies/ZombieController.h"
+#include "game/hud/BossBanner.h"
 #include "game/hud/ObjectiveArrow.h"
 #include "game/missions/Gate.h"
 #include "game/missions/MissionGoals.h"
@@ -153,6 +155,28 @@ TEST_F(ObjectiveArrowTest, MissionFourSendsTheSurvivorAfterZombiesInTheTownThenT
     seconds(0.1);
     closeDialog();
     EXPECT_EQ(pointedAt(), "Boss");
+}
+
+TEST_F(ObjectiveArrowTest, MissionFoursPanelNamesTheBossOnceHeIsOutAndTheKillsStayBesideIt) {
+    play(4);
+    auto* banner = named("QuestPanel").getComponent<BossBanner>();
+    ASSERT_TRUE(banner);
+    auto* objective = named("txtQuest").getComponent<engine::ui::Text>();
+    const std::string first = objective->text;
+    EXPECT_EQ(first, "Find and kill 70 zombies in this town");
+    EXPECT_FALSE(banner->namesTheBoss());
+    EXPECT_TRUE(objective->enabled());
+    KEY::enemyKilledInCurrentMission = 70;
+    seconds(0.1);
+    closeDialog();
+    EXPECT_TRUE(banner->namesTheBoss());
+    EXPECT_FALSE(objective->enabled()) << "the first stage's objective gives way";
+    EXPECT_EQ(objective->text, first) << "its text stays as the mission wrote it";
+    auto* name = named("QuestPanel").findChild("txtBoss")->getComponent<engine::ui::Text>();
+    EXPECT_TRUE(name->enabled());
+    EXPECT_EQ(name->text, "ZOMBIE BOSS");
+    EXPECT_TRUE(named("BossHealthBar").activeInHierarchy());
+    EXPECT_TRUE(named("KillPanel").activeInHierarchy());
 }
 
 TEST(GoalRule, ReadsEveryFormAndRefusesTheRestSayingWhatToWrite) {
