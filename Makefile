@@ -61,12 +61,11 @@ test-web: web build
 	bash scripts/test-web.sh $(BUILD) $(WEB_BUILD)
 
 # The Debian package deadtown_<version>_<arch>.deb at the top of the tree, made by Debian's
-# own tools from the build above: debian/rules links the installed program there and draws
-# the icons and the man page, so the package costs seconds after `make build`.
+# own tools in the project's build folder: debian/rules builds the installed program there
+# (one link after `make build`), draws the icons and writes the man page.
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_NAME = deadtown_$(DEB_VERSION)_$(shell dpkg --print-architecture)
-deb: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+deb: configure
 	DEADTOWN_BUILD=$(abspath $(BUILD)) DEB_BUILD_OPTIONS="noautodbgsym parallel=$(JOBS)" \
 	  dpkg-buildpackage -b --no-sign
 	mv ../$(DEB_NAME).deb ../$(DEB_NAME).buildinfo ../$(DEB_NAME).changes .
