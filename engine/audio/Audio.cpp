@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/AudioSource.h"
 
@@ -14,6 +19,27 @@ namespace engine {
 namespace {
 
 constexpr float kKnee = 0.75f;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA prints every step of a failed open (no card, no default PCM) to the console by itself.
+// SDL loads it at run time, so it is reached the same way: the same library, loaded once,
+// takes a handler that drops its messages. What went wrong still comes back from SDL.
+extern "C" void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return true;  // no ALSA: nothing to quiet (kept loaded: the handler must stay)
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(dropAlsaMessage);
+        return true;
+    }();
+    (void)done;
+}
+#else
+void quietAlsa() {}
+#endif
 
 // 32.32 fixed point: one step of the mix moves a clip's playhead by exactly the same amount
 // whether the samples are mixed or only counted, so a run without a device ends a clip on
@@ -67,6 +93,7 @@ void Audio::uninstall() {
 }
 
 uint32_t Audio::openDevice(std::string& error) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return 0;
@@ -97,7 +124,8 @@ void Audio::attachDevice(bool wait) {
     device_ = opened_;
     deviceError_ = openError_;
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
-    else SDL_Log("no sound: %s", deviceError_.c_str());  // the game plays on, silent
+    // The game plays on, silent: said once, on one line.
+    else std::fprintf(stderr, "No sound: %s. Running on without sound.\n", deviceError_.c_str());
 }
 
 void Audio::waitForDevice() { attachDevice(true); }

@@ -74,4 +74,22 @@ TEST_F(StartupTest, AWindowRunOpensTheStoreMeanwhileAndStillReportsAndKeepsWhatI
     EXPECT_NE(slurp(report).find("\"BACKGROUND_MUSIC\": 1"), std::string::npos) << slurp(report);
 }
 
+// A window with no sound device: the sound library's own complaints stay off the console,
+// and one line says the game plays on without sound.
+TEST_F(StartupTest, WithoutASoundDeviceOneLineSaysSoAndNothingElseComplains) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string before = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (before + (before.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const RunResult r = deadtownTool(std::string("SDL_AUDIODRIVER=alsa AUDIODEV=dt_no_such_device ") + DEADTOWN_BINARY,
+                                     "--scene 0 --frames 30 --data-dir " + (dir / "data").string());
+    if (asan) setenv("ASAN_OPTIONS", before.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    size_t lines = 0;
+    for (size_t at = r.output.find("without sound"); at != std::string::npos; at = r.output.find("without sound", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << r.output;
+}
+
 }  // namespace
