@@ -46,8 +46,8 @@ protected:
     // otherwise it hunts the player.
     void startChase() {
         Enemy& e = self();
-        e.rig2D = gameObject().getComponent<engine::Rigidbody>();
-        e.agent = gameObject().getComponent<engine::NavAgent>();
+        e.rig2D = gameObject().template getComponent<engine::Rigidbody>();
+        e.agent = gameObject().template getComponent<engine::NavAgent>();
         e.lastPosition = gameObject().position();
         e.player = scene().findWithTag("Player");
         if (e.agent && !e.agent->target) e.agent->setTarget(e.player);
