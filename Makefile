@@ -73,12 +73,17 @@ deb: configure
 test-deb: deb
 	bash scripts/test-deb.sh $(DEB_NAME).deb
 
-bench: deps
+# Every figure of the benchmarks in one run: the native programs, instruction counts, the
+# start, the browser build's frame rate in headless Chromium and the first build's time.
+bench: deps web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDEADTOWN_BENCH=ON -DDEADTOWN_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
 	@bash bench/instructions.sh build-bench
 	@bash bench/startup.sh build-bench
+	@[ -d web/test/node_modules/playwright-core ] || (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+	@node bench/web_fps.mjs $(WEB_BUILD)/site
+	@bash bench/first_build.sh
 
 # Keeps the browser build's libraries ($(WEB_BUILD)/deps): they change only with Debian's.
 clean:

@@ -1,10 +1,10 @@
 // Hordes on mission 4's map: the map's zombies and as many more as it takes to have N awake
 // at once, every one chasing the survivor, headless, without drawing. For each N the frame
 // times (median, 99th percentile, worst) and how the median grows with N. The extra zombies
-// stand on free tiles picked by a fixed seed, away from the survivor; the survivor stands at
-// its start and cannot die. Each figure on a line of its own, "name: value".
+// stand on free spots of a 0.8-unit lattice picked by a fixed seed, away from the survivor
+// (beyond about 3,100 also between them); the survivor stands at its start and cannot die. Each figure on a line of its own, "name: value".
 //
-//   horde                          100, 300, 1000, 2000 and 5000 zombies, 600 frames each
+//   horde                          100, 300, 1000, 1500, 2000, 3000 and 5000 zombies, 600 frames each
 //   horde --counts 1000,2000       these counts instead
 //   horde --frames N               N frames a count
 //   horde --runs 5                 five runs a count: min / median / max of each figure
@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "bench/MapRun.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/ZombieController.h"
 
@@ -50,20 +52,31 @@ void fillTo(bench::MapRun& run, int count) {
             lo = {std::min(lo.x, o->position().x), std::min(lo.y, o->position().y)};
             hi = {std::max(hi.x, o->position().x), std::max(hi.y, o->position().y)};
         }
-    std::vector<engine::Vec2> cells;
-    for (float y = std::floor(lo.y) + 0.5f; y < hi.y; y += 1.0f)
-        for (float x = std::floor(lo.x) + 0.5f; x < hi.x; x += 1.0f)
-            if (engine::Vec2::distance({x, y}, survivor) > 8.0f) cells.push_back({x, y});
+    // A lattice whose spots keep zombies apart (about 3,100 fit), then, for more, the spots
+    // between them: those zombies start pressed into their neighbours and the crowd shoves.
+    constexpr float kSpacing = 0.8f;
     std::mt19937 rng(7);
-    std::shuffle(cells.begin(), cells.end(), rng);
+    std::vector<engine::Vec2> cells;
+    for (float shift : {0.0f, kSpacing / 2}) {
+        std::vector<engine::Vec2> lattice;
+        for (float y = std::floor(lo.y) + 0.5f + shift; y < hi.y; y += kSpacing)
+            for (float x = std::floor(lo.x) + 0.5f + shift; x < hi.x; x += kSpacing)
+                if (engine::Vec2::distance({x, y}, survivor) > 8.0f) lattice.push_back({x, y});
+        std::shuffle(lattice.begin(), lattice.end(), rng);
+        cells.insert(cells.end(), lattice.begin(), lattice.end());
+    }
     const int healths[] = {2, 3, 4};
     for (size_t i = 0; i < cells.size() && have < count; ++i) {
-        // Free of walls, crates and the zombies placed so far (everything solid or not).
-        if (!physics.overlapCircle(cells[i], 0.45f, engine::Physics::kAllLayers).empty()) continue;
+        // Clear of walls, crates and everything else that stands still; the lattice keeps the
+        // zombies (0.4 in radius at most) apart.
+        bool clear = true;
+        for (engine::Collider* c : physics.overlapCircle(cells[i], 0.45f, engine::Physics::kAllLayers))
+            if (!c->attachedRigidbody() || c->attachedRigidbody()->type() == engine::BodyType::Static) clear = false;
+        if (!clear) continue;
         scene.instantiate(*templates::zombie(healths[i % 3]), cells[i], 0.0f);
         ++have;
     }
-    if (have < count) std::fprintf(stderr, "horde: only %d free tiles for %d zombies\n", have, count);
+    if (have < count) std::fprintf(stderr, "horde: only %d free spots for %d zombies\n", have, count);
 }
 
 Result play(int count, int frames) {
@@ -99,7 +112,7 @@ void print(const char* name, int n, std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int runs = 1, frames = 600;
-    std::vector<int> counts{100, 300, 1000, 2000, 5000};
+    std::vector<int> counts{100, 300, 1000, 1500, 2000, 3000, 5000};
     bench::readRunsAndFrames(argc, argv, runs, frames);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--counts") == 0) {

@@ -203,6 +203,8 @@ std::unique_ptr<BareSim> bareSim(int n) {
     auto sim = std::make_unique<BareSim>();
     b2World& world = sim->world;
     world.SetAllowSleeping(false);
+    // As the engine's world: its agents are too slow to need continuous collision.
+    world.SetContinuousPhysics(false);
     addBareWalls(world);
     sim->vel.assign(n, Vec2{});
     for (int i = 0; i < n; ++i) {
