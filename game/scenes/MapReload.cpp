@@ -9,6 +9,8 @@
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/SceneKit.h"
+#include "game/state/KEY.h"
+#include "game/state/ModalDialogs.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ void MapReload::onFrame() {
     std::vector<std::string> errors;
     if (LevelLoader::read(path, errors)) {
         engine().log().write("map saved: " + path + ", restarting");
+        // The map starts again as a mission starts, whatever is open now: at full speed
+        // (the pause menu may hold time at 0), with the sound on and the enemies free.
+        if (ModalDialogs::pauseOpen()) ModalDialogs::pauseClosed();
+        ModalDialogs::leaveAtFullSpeed(engine());
+        ModalDialogs::setSoundPause(engine(), false);
+        KEY::isAllEnemyActive = true;
         engine().scenes().load(scene().index());
         return;
     }

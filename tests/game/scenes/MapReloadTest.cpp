@@ -100,11 +100,16 @@ TEST_P(MapReloadTest, ASaveRestartsTheMapAndABrokenSaveShowsItsErrorsUntilAGoodO
     ASSERT_NE(reload(), nullptr);
     EXPECT_FLOAT_EQ(firstZombie().x, 9.0f);
 
-    // The zombie moved in the editor.
+    // The zombie moved in the editor, saved while the game was held still (a dialog open,
+    // time stopped): the map starts again as a mission starts.
+    engine.time().setTimeScale(0.0f);
+    KEY::isAllEnemyActive = false;
     zombie()["x"] = 6 * 64;
     zombie()["y"] = 8 * 64;
     save();
     ASSERT_TRUE(restartsWithinASecond());
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_TRUE(KEY::isAllEnemyActive);
     EXPECT_FLOAT_EQ(firstZombie().x, 6.0f);
     EXPECT_FLOAT_EQ(firstZombie().y, -8.0f);
 
