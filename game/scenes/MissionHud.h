@@ -28,7 +28,8 @@ struct MissionHud {
 // The in-mission interface every mission scene has, laid out for a phone held sideways:
 // readouts along the top, the joystick bottom left, fire, gun change and grenade bottom
 // right, the notification line under the readouts, the countdown in the middle, the fade
-// overlay and the dialogs above them all, the frame-time readout in the top-left corner.
+// overlay and the dialogs above them all, the frame-time readout small in the bottom-right
+// corner.
 // `player` is the survivor (its gun on child 0); its fire, gun-change and grenade controls and
 // its death dialog are linked here.
 MissionHud buildMissionHud(engine::Scene& scene, engine::GameObject& player);
