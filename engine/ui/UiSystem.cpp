@@ -365,7 +365,10 @@ bool isUnder(const GameObject& object, const GameObject& root) {
 constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
 constexpr double kRepeatInterval = 0.12; // seconds between repeats
 constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
-constexpr double kOpenAtLeast = 0.1;     // real seconds a scope held the keys to count as opened
+// A scope that held the keys this long, in real seconds and in frames, was a dialog opened; a
+// shorter one was hidden as its scene started (whose first frame may take long).
+constexpr double kOpenAtLeast = 0.1;
+constexpr int kOpenFrames = 3;
 
 }  // namespace
 
@@ -416,8 +419,10 @@ void UiSystem::routeKeys(Input& input) {
         // The scope that held the keys is still there but hidden: a dialog closed. One that
         // held them only a moment is a dialog hiding itself as its scene starts.
         const double now = engine_->time().realtime();
-        const bool dialogClosed = was && !was->isActiveAndEnabled() && now - scopeSince_ >= kOpenAtLeast;
+        const bool dialogClosed =
+            was && !was->isActiveAndEnabled() && now - scopeSince_ >= kOpenAtLeast && scopeFrames_ >= kOpenFrames;
         scopeSince_ = now;
+        scopeFrames_ = 0;
         // A focus the new scope already holds (a dialog that focused its own button as it
         // opened) stays; any other goes.
         Selectable* f = focus_.get();
@@ -435,6 +440,8 @@ void UiSystem::routeKeys(Input& input) {
         }
         scope_ = scope;
     }
+
+    ++scopeFrames_;
 
     // One direction from the arrows, the d-pad or the stick; it repeats while held.
     auto held = [&](const char* action) { return input.hasAction(action) && input.actionHeld(action); };

@@ -168,6 +168,7 @@ private:
     ComponentRef<Selectable> chosen_;  // the widget last pressed or submitted
     ComponentRef<FocusScope> scope_;  // the scope that held the keys last frame
     double scopeSince_ = 0.0;         // real time it took them
+    int scopeFrames_ = 0;             // frames it has held them
     bool keyboardMode_ = false;             // the keys moved the focus since the last pointer press
     int heldX_ = 0, heldY_ = 0;             // the direction held last frame
     double heldFor_ = 0.0, nextRepeat_ = 0.0;

@@ -1,10 +1,12 @@
 #include <string>
 
+#include "engine/render/FontCache.h"
 #include "game/content/ContentTable.h"
 #include "game/missions/MissionComplete.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
+#include "game/state/KEY.h"
 
 void buildResultsScene(engine::Scene& s) {
     auto& assets = content::Library::shared();
@@ -15,6 +17,10 @@ void buildResultsScene(engine::Scene& s) {
     menukit::backdrop(s, canvas, 0.6f);
     menukit::title(s, canvas, "Title", "MISSION COMPLETE", 72, {0.5f, 0.0f}, {0, 50}, {1000, 90});
     engine::GameObject& panel = kit::image(s, canvas, "Panel", "ui_panel", {0.5f, 0.5f}, {0, 30}, {620, 380});
+    // The panel's title band names the mission just finished.
+    kit::text(s, panel, "PanelTitle", "MISSION " + std::to_string(KEY::currentMission), 38, {0.5f, 0.0f}, {0, 14},
+              {580, 60})
+        .setFont(engine::FontCache::kSansBold);
     auto& stars = kit::image(s, panel, "Stars", "ui_stars_0", {0.5f, 0.0f}, {0, 74}, {380, 84});
     results.starImg = *stars.getComponent<engine::ui::Image>();
     for (int n = 0; n <= 5; ++n) results.sprites.push_back(assets.sprite("ui_stars_" + std::to_string(n)));

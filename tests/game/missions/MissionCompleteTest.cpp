@@ -30,6 +30,7 @@ TEST_F(MissionCompleteTest, TheFiguresShowAtOnceAndTheFanfareFollowsSevenTenthsL
     load(SceneIndex::MissionResults);
     EXPECT_FALSE(audio().paused());
     EXPECT_EQ(textOf("Kills"), "71");
+    EXPECT_EQ(textOf("PanelTitle"), "MISSION " + std::to_string(KEY::currentMission)) << "the panel's title band";
     EXPECT_EQ(textOf("Coins"), "23");
     EXPECT_EQ(object("Stars")->getComponent<ui::Image>()->sprite, stars(4));
     seconds(0.6);
