@@ -23,6 +23,24 @@ std::string quotedPath(std::string_view path);
 
 // ---------------------------------------------------------------------------------------
 
+namespace detail {
+
+// One byte as a quote shows it; `quote` (a quote mark, or 0 for none) and '\\' get a backslash.
+inline void appendShown(std::string& out, unsigned char c, char quote) {
+    if (quote && (c == '\\' || c == static_cast<unsigned char>(quote))) {
+        out += '\\';
+        out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+        out += static_cast<char>(c);
+    } else {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        out += hex;
+    }
+}
+
+}  // namespace detail
+
 inline std::string quoteBytes(std::string_view bytes, size_t limit) {
     std::string out = "'";
     const bool limited = limit != std::string_view::npos;
@@ -31,16 +49,7 @@ inline std::string quoteBytes(std::string_view bytes, size_t limit) {
             out += "...";
             break;
         }
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
+        detail::appendShown(out, c, '\'');
     }
     out += "'";
     if (limited && out.size() > limit) {
@@ -53,15 +62,7 @@ inline std::string quoteBytes(std::string_view bytes, size_t limit) {
 
 inline std::string escapeBytes(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
+    for (unsigned char c : text) detail::appendShown(out, c, 0);
     return out;
 }
 

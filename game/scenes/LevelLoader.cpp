@@ -31,6 +31,11 @@ namespace {
 
 constexpr int kMission4Zombies = 85;
 
+// What a map may hold and still play at 60 frames a second, with room to draw: bench/map_limits
+// times every body awake and crowding the survivor (README, "Levels").
+constexpr int kMaxBodies = 2000;
+constexpr int kMaxObjects = 4000;
+
 std::string layerPlace(const engine::TiledMap& map, const engine::TiledLayer& l) {
     return engine::quotedPath(map.path) + ": layer " + std::to_string(l.id) + " \"" + l.name + "\"";
 }
@@ -92,6 +97,7 @@ std::optional<engine::TiledMap> LevelLoader::read(const std::string& path, std::
     // A map, the game's own or a player's, may name files beside it or the game's assets only.
     engine::TiledLimits limits;
     limits.referenceFolders = {assetDirectory()};
+    limits.maxObjects = kMaxObjects;
     auto map = engine::loadTiledMap(path, errors, reader, limits);
     if (!map) return std::nullopt;
     // The game draws from its own tileset: the map's must list the same tiles in the same order.
@@ -240,6 +246,7 @@ namespace {
 struct Footprint {
     int id = 0;  // the map object's id
     std::string cls;
+    bool moving = false;  // a physics body of its own; else a fixed obstacle (a crate, a gate)
     bool circle = false;
     engine::Vec2 centre;
     float radius = 0;             // circle
@@ -253,11 +260,13 @@ std::vector<Footprint> footprintsOf(const engine::TiledMap& map, const std::map<
     std::vector<Footprint> out;
     for (const auto& [id, ref] : built) {
         engine::GameObject* o = ref.get();
-        if (!o || !o->getComponent<engine::Rigidbody>()) continue;
+        if (!o) continue;
+        const bool moving = o->getComponent<engine::Rigidbody>() != nullptr;
         for (auto* c : o->getComponents<engine::Collider>()) {
             if (c->isTrigger() || !c->enabled()) continue;
             Footprint f;
             f.id = id;
+            f.moving = moving;
             f.cls = map.object(id) ? map.object(id)->type : "";
             const float turn = o->rotation() * 3.14159265f / 180.0f;
             const engine::Vec2 off = c->offset();
@@ -322,11 +331,33 @@ bool LevelLoader::checkPlacement(const engine::TiledMap& map, const std::map<int
                                  std::vector<std::string>& errors) {
     const size_t before = errors.size();
     const std::vector<Footprint> bodies = footprintsOf(map, built);
-    // Walls: a body placed inside one is stuck there, and pushes the bodies about it for ever.
+    // A map refused here is never stepped: its bodies leave the physics at once.
+    struct Still {
+        const std::map<int, engine::ObjectRef>& built;
+        const std::vector<Footprint>& bodies;
+        std::vector<std::string>& errors;
+        size_t before;
+        ~Still() {
+            if (errors.size() == before) return;
+            for (const Footprint& f : bodies)
+                if (auto it = built.find(f.id); it != built.end())
+                    if (engine::GameObject* o = it->second.get()) o->setActive(false);
+        }
+    } still{built, bodies, errors, before};
+    std::set<int> bodyIds;
+    for (const Footprint& f : bodies)
+        if (f.moving) bodyIds.insert(f.id);
+    if (static_cast<int>(bodyIds.size()) > kMaxBodies) {
+        errors.push_back(engine::quotedPath(map.path) + ": places " + std::to_string(bodyIds.size()) +
+                         " bodies (zombies, crates, cans and the like), more than the " + std::to_string(kMaxBodies) +
+                         " a map may have to play at 60 frames a second");
+        return false;
+    }
+    // Walls: a moving body placed inside one is stuck there, and pushes the bodies about it for ever.
     const engine::TiledTileset& ts = map.tilesets.front();
     std::set<int> reported;
     for (const Footprint& b : bodies) {
-        if (reported.count(b.id)) continue;
+        if (!b.moving || reported.count(b.id)) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor(b.lo.x))), x1 = std::min(map.width - 1, static_cast<int>(std::floor(b.hi.x)));
         const int y0 = std::max(0, static_cast<int>(std::floor(-b.hi.y))), y1 = std::min(map.height - 1, static_cast<int>(std::floor(-b.lo.y)));
         bool inside = false;
@@ -360,7 +391,9 @@ bool LevelLoader::checkPlacement(const engine::TiledMap& map, const std::map<int
         const Footprint& a = bodies[order[i]];
         for (size_t j = i + 1; j < order.size() && bodies[order[j]].lo.x < a.hi.x; ++j) {
             const Footprint& b = bodies[order[j]];
-            if (a.id == b.id || !overlap(a, b)) continue;
+            // Only moving bodies push each other apart for ever: one set on a fixed obstacle (a
+            // crate, a gate) is put beside it at the first step, and obstacles may touch.
+            if (a.id == b.id || !a.moving || !b.moving || !overlap(a, b)) continue;
             if (++pairs <= 10)
                 errors.push_back(engine::quotedPath(map.path) + ": " + placeOf(a) + " and " + placeOf(b) +
                                  " overlap; place bodies apart");

@@ -29,8 +29,9 @@ public:
     // False with the errors when an object could not be built.
     static bool build(engine::Scene& scene, const engine::TiledMap& map, std::vector<std::string>& errors);
 
-    // Every body the map places (an object with a solid collider and a physics body) stands
-    // on open ground and clear of every other body; false with an error naming the object ids.
+    // Every moving body the map places (a solid collider on a physics body: the survivor,
+    // zombies, the boss) stands on open ground, clear of every other moving body, and there are
+    // no more of them than play at 60 frames a second; false with an error naming the object ids.
     static bool checkPlacement(const engine::TiledMap& map, const std::map<int, engine::ObjectRef>& built,
                                std::vector<std::string>& errors);
 

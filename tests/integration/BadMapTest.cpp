@@ -40,6 +40,18 @@ json& objectWithId(json& m, int id) {
     throw std::runtime_error("no object " + std::to_string(id));
 }
 
+// `n` more zombies, stacked a pixel apart from object 2 on.
+void addZombies(json& m, int n) {
+    const json zombie = objectWithId(m, 2);
+    for (int i = 0; i < n; ++i) {
+        json z = zombie;
+        z["id"] = 1000 + i;
+        z["x"] = 224 + i % 64;
+        z["y"] = 160 + i / 64;
+        objects(m).push_back(z);
+    }
+}
+
 // What the game says when it opens the map as a mission.
 std::vector<std::string> gameErrors(const std::string& path) {
     engine::Engine engine;
@@ -92,6 +104,12 @@ TEST_F(BadMap, TheMapCheckAndTheGameRefuseEachAlikeNamingFileAndObjects) {
         {"a tileset outside the map's folder and the assets",
          [](json& m, const fs::path&) { m["tilesets"][0]["source"] = "/etc/passwd"; },
          {"names the file '/etc/passwd', which lies outside the map's folder"}},
+        // Zombies stacked a pixel apart: refused by their number before any of them is stepped.
+        {"more bodies than play at 60 frames a second",
+         [](json& m, const fs::path&) { addZombies(m, 2001); },
+         {"places 2014 bodies", "more than the 2000 a map may have"}},
+        {"more objects than a map may hold", [](json& m, const fs::path&) { addZombies(m, 4001); },
+         {"the map holds more than 4000 objects"}},
         {"raw bytes in broken JSON", [](json&, const fs::path&) {}, {"not valid JSON", "\\xff"},
          "{\"type\": \"map\", \"width\": \xff\x1b[2J"},
     };
