@@ -17,6 +17,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameData.h"
+#include "app/LeakChecks.h"
 #include "app/Report.h"
 #include "app/StartupTimings.h"
 #include "engine/core/Engine.h"
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     timings.mark(cl.headless ? "headless platform ready" : "window opened");
+    keepSystemLibrariesLoaded();
     if (storeOpening.valid()) useStore(storeOpening.get());
     // Both faces of the interface are found and opened before any text needs them: a font
     // missing from the install stops the start with its name, not the first frame.

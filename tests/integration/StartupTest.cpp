@@ -52,14 +52,9 @@ TEST_F(StartupTest, AWindowRunOpensTheStoreMeanwhileAndStillReportsAndKeepsWhatI
     std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
     const std::string data = " --data-dir " + (dir / "data").string();
     fs::path report = dir / "r.json";
-    // The system's drawing libraries leave memory behind at exit, which a leak check would
-    // count against the game: this one run goes without it.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string before = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (before + (before.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    // Under the sanitizers the leak check stays on: what the system's drawing libraries keep
+    // at exit is not counted against the game, and nothing else may be left.
     RunResult first = deadtown("--scene 0 --frames 2 --timings --report " + report.string() + data);
-    if (asan) setenv("ASAN_OPTIONS", before.c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find(".damaged-"), std::string::npos) << first.output;
     const size_t window = first.output.find("window opened"), store = first.output.find("store opened");
