@@ -251,4 +251,20 @@ TEST_F(Failure, ADataDirectoryBehindALinkOnAnotherDiskIsSaved) {
     EXPECT_TRUE(engine::openPrefStore(linked).store->hasKey("LEVEL"));
 }
 
+TEST_F(Failure, ABrokenMapAtAHeadlessStartEndsTheRunWithItsErrorsAndNothingOutlivesTheEngine) {
+    const std::string map = (dir / "broken.tmj").string();
+    std::ofstream(map) << "{\"type\": \"map\", \"width\": ";
+    // The run's record always watches, the bot and the scene pictures when asked: each is
+    // gone before the engine (the sanitizers see any use of it after).
+    for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--autoplay"}, {"--shots", dir.string()}}) {
+        std::vector<std::string> args{"--headless", "--frames", "30", "--data-dir", data, "--map", map};
+        args.insert(args.end(), more.begin(), more.end());
+        Outcome r = deadtown(args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("'" + map + "': not valid JSON"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("outlive"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("AddressSanitizer"), std::string::npos) << r.output;
+    }
+}
+
 }  // namespace
