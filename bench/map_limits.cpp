@@ -3,7 +3,7 @@
 // them awake and chasing the survivor, who stands in the middle and cannot die. The figures
 // set the map limits in LevelLoader; each on a line of its own, "name: value".
 //
-//   map_limits                    300 frames for each count of zombies
+//   map_limits                    900 frames (15 s of game) for each count of zombies
 //   map_limits --frames N         N frames instead
 //   map_limits --runs 3           three runs of each: the median of each figure
 #include <cmath>
@@ -92,7 +92,7 @@ Result play(int zombies, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 1, frames = 300;
+    int runs = 1, frames = 900;
     bench::readRunsAndFrames(argc, argv, runs, frames);
     for (int zombies : {250, 500, 1000, 2000, 3000, 4000, 6000, 8000}) {
         std::vector<double> median, p99, load;
