@@ -6,9 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Graphic.h"
+#include "game/endless/EndlessRun.h"
 #include "game/menus/SceneTransition.h"
 #include "game/state/CustomMap.h"
 #include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
 
 void ChooseMissionController::onLoad() {
     // Left paused by the pause dialog's exit.
@@ -44,6 +46,7 @@ void ChooseMissionController::selectMission(int mission) {
     if (clickSound) clickSound->play();
     KEY::currentMission = mission;
     CustomMap::clear();
+    EndlessRun::chosen = false;
     startSequence(_loadMission());
 }
 
@@ -51,7 +54,23 @@ void ChooseMissionController::selectMap(const std::string& path, const std::stri
     if (clickSound) clickSound->play();
     KEY::currentMission = 0;
     CustomMap::choose(path, name);
+    EndlessRun::chosen = false;
     startSequence(_loadMission());
+}
+
+bool ChooseMissionController::endlessOpen(const engine::PrefStore& prefs) {
+    return prefs.getInt(KEY::STAR_MISSION_1, 0) != 0 || prefs.getInt(KEY::UNLOCK_MISSION_2, 0) == 1;
+}
+
+void ChooseMissionController::selectEndless() {
+    if (clickSound) clickSound->play();
+    startSequence(_loadScene(SceneIndex::EndlessMaps));
+}
+
+engine::Sequence ChooseMissionController::_loadScene(int index) {
+    if (animator) animator->setTrigger(SceneTransition::kFadeIn);
+    co_await engine::wait(0.5);
+    engine().scenes().load(index);
 }
 
 engine::Sequence ChooseMissionController::_loadMission() {

@@ -9,6 +9,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 
+namespace engine {
+class PrefStore;
+}
+
 // Mission selection: shows the buttons "Mission1" to "Mission4" as the missions are
 // unlocked, each with the stars it earned, and leads on to the shop with the chosen mission.
 //
@@ -26,10 +30,15 @@ public:
     // Bound to the card of a map of the player's own (CustomMap): on to the shop as with a
     // mission, which then plays the map.
     void selectMap(const std::string& path, const std::string& name);
+    // Bound to the "ENDLESS NIGHT" card (object "EndlessNight", on the last page once mission 1
+    // is finished): on to the endless night's choice of map.
+    void selectEndless();
+    static bool endlessOpen(const engine::PrefStore& prefs);
 
     void onLoad() override;
     void onStart() override;
 
 private:
     engine::Sequence _loadMission();
+    engine::Sequence _loadScene(int index);
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/endless/EndlessRun.h"
 #include "game/menus/SceneTransition.h"
 #include "game/state/CustomMap.h"
 #include "game/state/Guns.h"
@@ -49,7 +50,7 @@ void EquipmentController::onStart() {
     setText(txtEXP, std::to_string(KEY::exp) + "/" + std::to_string(top));
     setText(txtAmmoShotgun, std::to_string(KEY::totalAmmoShotGun));
     setText(txtAmmoRilfe, std::to_string(KEY::totalAmmoRifle));
-    setText(txtMission, CustomMap::missionTitle(KEY::currentMission));
+    setText(txtMission, EndlessRun::chosen ? std::string("ENDLESS NIGHT") : CustomMap::missionTitle(KEY::currentMission));
     setText(txtTotalDead, "DEAD: " + std::to_string(engine().prefs().getInt(KEY::TOTAL_DEAD, 0)));
 }
 
@@ -188,6 +189,10 @@ engine::Sequence EquipmentController::_loadMission(int /*mission*/) {
     co_await engine::wait(0.5);
     // Read again after the wait.
     const int mission = KEY::currentMission;
-    if (mission >= 1 && mission <= 4) engine().scenes().load(SceneIndex::Mission1 + mission - 1);
-    if (mission == 0 && CustomMap::active()) engine().scenes().load(SceneIndex::CustomMap);
+    if (EndlessRun::chosen)
+        engine().scenes().load(SceneIndex::EndlessNight);
+    else if (mission >= 1 && mission <= 4)
+        engine().scenes().load(SceneIndex::Mission1 + mission - 1);
+    else if (mission == 0 && CustomMap::active())
+        engine().scenes().load(SceneIndex::CustomMap);
 }

@@ -19,6 +19,7 @@
 #include "game/content/ContentTable.h"
 #include "game/hud/HudLayout.h"
 #include "game/hud/Minimap.h"
+#include "game/endless/EndlessMapClasses.h"
 #include "game/enemies/EnemyMapClasses.h"
 #include "game/missions/MissionGoals.h"
 #include "game/missions/MissionMapClasses.h"
@@ -40,6 +41,22 @@ std::string layerPlace(const engine::TiledMap& map, const engine::TiledLayer& l)
     return engine::quotedPath(map.path) + ": layer " + std::to_string(l.id) + " \"" + l.name + "\"";
 }
 
+// Whether the tile under a point (in tiles from the map's top-left) is solid on any tile layer.
+bool solidAt(const engine::TiledMap& map, double tx, double ty) {
+    if (map.tilesets.empty() || tx < 0 || ty < 0 || tx >= map.width || ty >= map.height) return true;
+    const int x = static_cast<int>(tx), y = static_cast<int>(ty);
+    for (const auto& l : map.layers) {
+        if (l.kind != engine::TiledLayer::Kind::Tiles || l.offsetX != 0 || l.offsetY != 0) continue;
+        if (x >= l.width || y >= l.height) continue;
+        int local = 0;
+        if (!map.tilesetFor(l.gid(x, y), &local)) continue;
+        const auto* t = map.tilesets.front().tile(local);
+        const auto* p = t ? t->properties.find("solid") : nullptr;
+        if (p && p->integer != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const engine::TiledClassRegistry& LevelLoader::registry() {
@@ -54,6 +71,7 @@ const engine::TiledClassRegistry& LevelLoader::registry() {
         EnemyMapClasses::add(reg, addBossBar);
         WorldMapClasses::add(reg);
         MissionMapClasses::add(reg);
+        EndlessMapClasses::add(reg);
         // Any object may be a goal the arrow and the minimap point to.
         reg.addSharedProperty({"goal", engine::TiledProperty::Type::String}, [](engine::TiledObjectBuild& b) {
             std::string why;
@@ -166,6 +184,11 @@ void LevelLoader::checkRules(const engine::TiledMap& map, int mission, std::vect
             if (o.type == "finish_zone") finishes.push_back(&o);
             if (o.type == "mission_controller") controllers.push_back(&o);
         }
+    // A spawn point inside a wall would bring zombies out stuck in it.
+    for (const auto& l : map.layers)
+        for (const auto& o : l.objects)
+            if (o.type == "spawn" && solidAt(map, o.x / map.tileWidth, o.y / map.tileHeight))
+                errors.push_back(engine::tiledObjectPlace(map, o) + ": a spawn point inside a wall; move it onto open ground");
     if (starts != 1)
         errors.push_back(engine::quotedPath(map.path) + ": has " + std::to_string(starts) + " player_start objects; a map needs exactly one");
     if (controllers.size() > 1) errors.push_back(engine::quotedPath(map.path) + ": has more than one mission_controller");

@@ -17,6 +17,7 @@ void buildShopScene(engine::Scene& s);              // 2
 void buildCreditsScene(engine::Scene& s);           // 7
 void buildResultsScene(engine::Scene& s);           // 8
 void buildGameEndScene(engine::Scene& s);           // 10
+void buildEndlessMapsScene(engine::Scene& s);       // 11, the endless night's choice of map
 
 // The music volume slider, its "value/100" readout and its link to the music, at `y` in
 // `panel` (the settings dialogs of the main menu and of the pause menu).

@@ -182,6 +182,22 @@ void buildMissionSelectionScene(engine::Scene& s) {
         pages.pages.push_back({row.parent()->ref(), engine::ComponentRef<engine::ui::Selectable>(first)});
     }
 
+    // Last, once mission 1 is finished: the endless night, whose card leads to its map choice.
+    if (ChooseMissionController::endlessOpen(s.engine().prefs())) {
+        engine::GameObject& row = page(s, canvas, "EndlessPage", "SURVIVE AS LONG AS YOU CAN");
+        engine::GameObject& card = kit::image(s, row, "EndlessNight", "ui_panel", {0.5f, 0.5f}, {0, 0}, kCard,
+                                              {0.75f, 0.8f, 1.0f, 1.0f});
+        auto& b = card.addComponent<engine::ui::Button>();
+        b.targetGraphic = card.getComponent<engine::ui::Image>();
+        kit::text(s, card, "Caption", "ENDLESS NIGHT", 32, {0.5f, 0.0f}, {0, 26}, {250, 44},
+                  engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f});
+        kit::text(s, card, "Hint", "Waves without end and one life, on the map you choose", 22, {0.5f, 0.5f},
+                  {0, 30}, {236, 120}, engine::ui::TextAnchor::MiddleCenter, {0.85f, 0.85f, 0.85f, 1.0f});
+        kit::focusRing(s, card, b, kCard);
+        b.onClick.add(kit::call(chooser, &ChooseMissionController::selectEndless));
+        pages.pages.push_back({row.parent()->ref(), engine::ComponentRef<engine::ui::Selectable>(b)});
+    }
+
     engine::GameObject& backObject = s.createObject("Back");
     auto& back = backObject.addComponent<BackButton>();
     back.clickSound = chooser.clickSound;

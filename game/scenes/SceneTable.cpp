@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/scenes/EndlessScene.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/MissionScene.h"
 
@@ -14,6 +15,8 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.add(SceneIndex::MissionResults, buildResultsScene);
     scenes.add(SceneIndex::GameEnd, buildGameEndScene);
     scenes.add(SceneIndex::CustomMap, MissionScene::buildCustom);
+    scenes.add(SceneIndex::EndlessMaps, buildEndlessMapsScene);
+    scenes.add(SceneIndex::EndlessNight, [](engine::Scene& s) { EndlessScene::build(s); });
     for (int mission = 1; mission <= 4; ++mission)
         scenes.add(SceneIndex::Mission1 + mission - 1, [mission](engine::Scene& s) { MissionScene::build(s, mission); });
 }

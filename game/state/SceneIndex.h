@@ -14,4 +14,7 @@ inline constexpr int MissionResults = 8;
 inline constexpr int GameEnd = 10;
 // A map of the player's own (CustomMap), played as a mission.
 inline constexpr int CustomMap = 11;
+// The endless night: the choice of map, then (after the shop) the run itself.
+inline constexpr int EndlessMaps = 12;
+inline constexpr int EndlessNight = 13;
 }  // namespace SceneIndex
