@@ -19,6 +19,7 @@
 #include "game/endless/EndlessBest.h"
 #include "game/endless/EndlessController.h"
 #include "game/endless/EndlessResults.h"
+#include "game/endless/EndlessRun.h"
 #include "game/endless/EndlessWaves.h"
 #include "game/enemies/ZombieController.h"
 #include "game/player/PlayerController.h"
@@ -117,6 +118,8 @@ protected:
     void TearDown() override {
         KEY::resetToStartValuesForTests();
         ModalDialogs::resetForTests();
+        EndlessRun::chosen = false;
+        EndlessRun::mapPath.clear();
     }
 
     static json point(int id, const std::string& cls, int x, int y, json props = json::array()) {
@@ -299,6 +302,54 @@ TEST_F(EndlessRunTest, TheFirstDeathEndsTheRunWithTheResultsAndNoReborn) {
         EXPECT_TRUE(it != before.end() && it->second == value) << key;
     }
     for (const char* key : {"STAR_MISSION_1", "UNLOCK_MISSION_2", "STAR_MISSION_4"}) EXPECT_FALSE(engine.prefs().hasKey(key)) << key;
+}
+
+}  // namespace
+
+#include "game/menus/ChooseEndlessMap.h"
+#include "game/menus/ChooseMissionController.h"
+#include "game/menus/EquipmentController.h"
+
+namespace {
+
+TEST_F(EndlessRunTest, MissionSelectionOffersTheNightOnceMissionOneIsDoneAndTheChosenMapIsPlayedAfterTheShop) {
+    auto endlessButton = [&]() -> GameObject* {
+        for (auto& o : engine.scene().objects())
+            if (o->name() == "EndlessNight") return o.get();
+        return nullptr;
+    };
+    engine.loadSceneNow(1);
+    frame(2);
+    ASSERT_TRUE(endlessButton());
+    EXPECT_FALSE(endlessButton()->activeSelf()) << "not before mission 1 is finished";
+
+    engine.prefs().setInt(KEY::STAR_MISSION_1, 3);
+    engine.loadSceneNow(1);
+    frame(2);
+    ASSERT_TRUE(endlessButton()->activeSelf());
+    engine.scene().find("ChooseMission")->getComponent<ChooseMissionController>()->selectEndless();
+    seconds(1);
+    ASSERT_EQ(engine.scene().index(), 11);
+    auto* maps = engine.scene().find("ChooseEndlessMap")->getComponent<ChooseEndlessMap>();
+    ASSERT_EQ(maps->maps.size(), 5u);
+    EXPECT_EQ(EndlessBest::mapIdOf(maps->maps.back()), "arena");
+    maps->choose(4);
+    seconds(1);
+    ASSERT_EQ(engine.scene().index(), 2);
+    EXPECT_TRUE(EndlessRun::chosen);
+    for (auto& o : engine.scene().objects())
+        if (auto* shop = o->getComponent<EquipmentController>()) shop->loadMission();
+    seconds(1);
+    ASSERT_EQ(engine.scene().index(), 12);
+    auto* c = engine.scene().find("EndlessController")->getComponent<EndlessController>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->mapId, "arena");
+    EXPECT_EQ(c->spawnPoints.size(), 7u);
+    // A mission chosen afterwards is a mission again.
+    engine.loadSceneNow(1);
+    frame(2);
+    engine.scene().find("ChooseMission")->getComponent<ChooseMissionController>()->selectMission(1);
+    EXPECT_FALSE(EndlessRun::chosen);
 }
 
 }  // namespace
