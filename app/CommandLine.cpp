@@ -38,7 +38,10 @@ std::string usageText() {
            "                      recording's seed, start scene and size\n"
            "  --autoplay          let the autoplayer play (headless it stops when it is done;\n"
            "                      --frames then only caps the run)\n"
-           "  --loops N           with --autoplay: play the whole game N times, a new seed each\n"
+           "  --autoplay endless  the autoplayer plays the game, then the endless night until\n"
+           "                      its survivor falls (from scene 13, the night at once)\n"
+           "  --loops N           with --autoplay: play the whole game N times, a new seed each;\n"
+           "                      with --autoplay endless: N runs of the endless night\n"
            "  --autoplay-gameover M  with --autoplay: die three times in mission M, then stop\n"
            "  --shots DIR         save a picture of each scene visited in DIR\n"
            "  --touch             behave as a handheld touch device\n"
@@ -88,6 +91,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.platform.touch = true;
         } else if (flag == "--autoplay") {
             cl.autoplay = true;
+            // "endless" after it: the endless night once the game is finished.
+            if (i + 1 < args.size() && args[i + 1] == "endless") {
+                cl.autoplayEndless = true;
+                ++i;
+            }
         } else if (flag == "--loops") {
             if (!number(cl.loops, 1, 1000000, "a positive number of games")) return std::nullopt;
         } else if (flag == "--autoplay-gameover") {
@@ -150,6 +158,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.autoplay && (cl.loops != 1 || cl.autoplayGameOver != 0)) {
         error = std::string(cl.loops != 1 ? "--loops" : "--autoplay-gameover") + " needs --autoplay";
+        return std::nullopt;
+    }
+    if (cl.autoplayEndless && cl.autoplayGameOver != 0) {
+        error = "--autoplay endless and --autoplay-gameover cannot be used together";
         return std::nullopt;
     }
     if (cl.autoplay && !cl.platform.replayPath.empty()) {

@@ -25,7 +25,8 @@ struct CommandLine {
     bool timings = false;
     // The autoplayer plays instead of a person.
     bool autoplay = false;
-    int loops = 1;              // whole games the autoplayer plays, a new seed each
+    bool autoplayEndless = false;  // "--autoplay endless": then the endless night
+    int loops = 1;              // whole games the autoplayer plays, a new seed each (endless: runs)
     int autoplayGameOver = 0;   // 1 to 4: the autoplayer loses that mission on purpose
     std::string shotsDir;       // a picture of each scene visited goes here
     engine::PlatformOptions platform;

@@ -1,6 +1,7 @@
 // The deadtown executable: reads the command line, opens the preference store, builds the
 // scene table and runs the chosen platform.
 #include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cerrno>
@@ -240,11 +241,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<autoplay::SceneShots> shots;
     if (cl.autoplay) {
         bot = std::make_unique<autoplay::AutoplayDriver>(
-            *engine, autoplay::Plan{.dieInMission = cl.autoplayGameOver, .loops = cl.loops}, seed);
+            *engine, autoplay::Plan{.dieInMission = cl.autoplayGameOver, .loops = cl.loops, .endless = cl.autoplayEndless},
+            seed);
         bot->setTrace(cl.verbose);
         platformOptions.stopAfterFrame = [&bot, &shots] { return bot->done() && !(shots && shots->pending()); };
         // Headless it stops when it is done; a game hour is the cap when none is given.
-        if (cl.headless && platformOptions.frames == 0) platformOptions.frames = 60 * 60 * platformOptions.fps;
+        if (cl.headless && platformOptions.frames == 0)
+            platformOptions.frames = 60 * 60 * platformOptions.fps * (cl.autoplayEndless ? std::min(cl.loops, 1000) + 1 : 1);
     }
     if (cl.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
@@ -321,6 +324,7 @@ int main(int argc, char** argv) {
         const double game = engine->time().time();
         std::fprintf(stderr, "deadtown: autoplay %s: %d frames, %.1f game seconds in %.2f real seconds (%.1f times real time)\n",
                      bot->done() ? "done" : "not done", frames, game, real, real > 0 ? game / real : 0.0);
+        if (cl.autoplayEndless) std::fprintf(stderr, "deadtown: endless night: %d runs ended\n", bot->bot().endlessRuns());
         for (auto& v : record->visits())
             if (v.scene == SceneIndex::CustomMap)
                 std::fprintf(stderr, "deadtown: map \"%s\": %.1f game seconds, %d kills, %d deaths, %d stars%s\n",

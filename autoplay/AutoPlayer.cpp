@@ -48,6 +48,8 @@ float bearing(Vec2 from, Vec2 to) {
 bool isMissionScene(int scene) {
     return (scene >= SceneIndex::Mission1 && scene <= SceneIndex::Mission4) || scene == SceneIndex::CustomMap;
 }
+// A scene the survivor plays in: a mission or the endless night.
+bool isPlayScene(int scene) { return isMissionScene(scene) || scene == SceneIndex::EndlessNight; }
 
 bool isControl(const ButtonView& b) {
     for (const char* n : kControlNames)
@@ -108,9 +110,10 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     evadeUntil_ = 0.0;
     unstickUntil_ = 0.0;
     dialogOpen_ = false;
-    if (isMissionScene(scene_)) {
+    if (scene_ == SceneIndex::EndlessNight) resultsSeen_ = false;
+    if (isPlayScene(scene_)) {
         // A map of the player's own is none of the four.
-        missionPlayed_ = scene_ == SceneIndex::CustomMap ? 0 : scene_ - SceneIndex::Mission1 + 1;
+        if (isMissionScene(scene_)) missionPlayed_ = scene_ == SceneIndex::CustomMap ? 0 : scene_ - SceneIndex::Mission1 + 1;
         deathsSeen_ = 0;
         gameOverSeen_ = false;
         guns_.clear();
@@ -135,7 +138,7 @@ Hands AutoPlayer::think(const SceneView& view, const engine::NavGrid& grid) {
     hands.pointer = clickAt_;
     if (done_) {
         intent_ = "done";
-    } else if (isMissionScene(view.scene)) {
+    } else if (isPlayScene(view.scene)) {
         hands = mission(view, grid);
     } else {
         hands = menu(view);
@@ -179,6 +182,12 @@ Hands AutoPlayer::menu(const SceneView& view) {
             choice = firstButton(view, {"play", "start"});
             break;
         case SceneIndex::MissionSelection: {
+            if (plan_.endless && (gamesFinished_ >= 1 || endlessRuns_ >= 1)) {
+                // Its card is on the last page: turn the pages until it shows.
+                choice = firstButton(view, {"EndlessNight"});
+                if (!choice) choice = firstButton(view, {"btnNextPage"});
+                if (choice) break;
+            }
             const int want = plan_.dieInMission > 0 ? plan_.dieInMission : nextMission_;
             for (int m = want; m >= 1 && !choice; --m) {
                 const std::string name = "Mission" + std::to_string(m);
@@ -203,8 +212,17 @@ Hands AutoPlayer::menu(const SceneView& view) {
         case SceneIndex::MissionResults:
             choice = firstButton(view, {"ok", "next", "continue"});
             break;
+        case SceneIndex::EndlessMaps: {
+            // The maps in turn, run after run.
+            int maps = 0;
+            for (auto& b : view.buttons) maps += b.reachable && b.isButton && b.name.rfind("Map", 0) == 0;
+            const std::string want = "Map" + std::to_string(maps > 0 ? endlessRuns_ % maps + 1 : 1);
+            for (auto& b : view.buttons)
+                if (b.reachable && b.isButton && b.name == want) choice = &b;
+            break;
+        }
         case SceneIndex::GameEnd:
-            if (gamesFinished_ >= plan_.loops) {
+            if (!plan_.endless && gamesFinished_ >= plan_.loops) {
                 done_ = true;
                 intent_ = "game end";
                 return hands;
@@ -290,6 +308,24 @@ bool AutoPlayer::dialog(const SceneView& view, Hands& hands) {
         return false;
     }
     const bool gameOver = view.showsText("MISSION FAILED");
+    if (scene_ == SceneIndex::EndlessNight && view.showsText("THE NIGHT IS OVER")) {
+        if (!resultsSeen_) {
+            resultsSeen_ = true;
+            ++endlessRuns_;
+        }
+        if (endlessRuns_ >= plan_.loops) {
+            done_ = true;
+            intent_ = "night over";
+            return true;
+        }
+        // The next map in turn: back to mission selection, which leads to the choice again.
+        const ButtonView* next = nullptr;
+        for (auto* b : choices)
+            if (b->name == "btnMissions") next = b;
+        ButtonView none;
+        click(view, next ? *next : none, hands);
+        return true;
+    }
     if (!dialogOpen_) {
         dialogOpen_ = true;
         if (view.showsText("reborn")) ++deathsSeen_;
@@ -474,7 +510,7 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
 
     updateField(view, grid, p);
     // The planned game over: walk into the nearest zombie and let it bite.
-    if (plan_.dieInMission > 0 && plan_.dieInMission == missionPlayed_) {
+    if (plan_.dieInMission > 0 && plan_.dieInMission == missionPlayed_ && isMissionScene(scene_)) {
         intent_ = "die";
         if (!enemies.empty()) hands.move = steer(view, grid, p, *enemies.front());
         return hands;

@@ -32,6 +32,10 @@ struct Plan {
     int dieInMission = 0;
     // Whole games to play; each one goes through missions 1 to 4 to the game end.
     int loops = 1;
+    // After the first game end, the endless night: `loops` then counts its runs (each to the
+    // survivor's death, on the next map of its choice in turn) instead of whole games. A run
+    // started in the night itself plays it at once.
+    bool endless = false;
 };
 
 // The autoplayer: from what is on screen it decides what to press. It keeps only its own
@@ -47,6 +51,8 @@ public:
     bool done() const { return done_; }
     // Games finished so far (the game end reached).
     int gamesFinished() const { return gamesFinished_; }
+    // Endless runs ended so far (their results seen).
+    int endlessRuns() const { return endlessRuns_; }
     // A short word on what it does now, for a person watching.
     const std::string& intent() const { return intent_; }
 
@@ -85,6 +91,8 @@ private:
     std::mt19937 rng_;
     bool done_ = false;
     int gamesFinished_ = 0;
+    int endlessRuns_ = 0;
+    bool resultsSeen_ = false;  // the endless run's results are up
     std::string intent_;
 
     int scene_ = -1;

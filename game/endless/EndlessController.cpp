@@ -68,7 +68,7 @@ int EndlessController::alive() const {
     return n;
 }
 
-void EndlessController::onPhysicsStep() {
+void EndlessController::onFrame() {
     if (over_) return;
     if (fighting_) {
         enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(), [](const engine::ObjectRef& e) { return !e; }),

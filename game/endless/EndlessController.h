@@ -43,7 +43,9 @@ public:
 
     void onLoad() override;
     void onStart() override;
-    void onPhysicsStep() override;
+    // Spawns here rather than in a physics step: a zombie copied between two steps of one
+    // frame would meet bullets before its first frame has found its body.
+    void onFrame() override;
 
     // The survivor is dead: no more spawns, the best raised, the results shown. Once.
     void runOver();
