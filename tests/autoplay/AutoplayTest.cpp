@@ -12,11 +12,14 @@
 #include "autoplay/AutoplayDriver.h"
 #include "autoplay/SceneView.h"
 #include "engine/tiled/TiledMap.h"
+#include "game/endless/EndlessController.h"
+#include "game/endless/EndlessRun.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScaffold.h"
 #include "game/state/InputBindings.h"
 #include "game/state/KEY.h"
+#include "game/state/SceneIndex.h"
 #include "game/state/ModalDialogs.h"
 #include "support/GameServices.h"
 
@@ -110,6 +113,25 @@ TEST_F(Autoplay, TheBotClearsTheArenaOfZombiesOfEveryKindWithKeysOrOnScreenContr
         EXPECT_GT(t, 0.0) << engine.scene().findAllWithTag("enemy").size() << " targets left; the bot was: "
                           << bot.bot().intent();
     }
+}
+
+// The endless night in the arena, from its own scene: the bot fights wave after wave, and
+// the first death ends its one run with the results up.
+TEST_F(Autoplay, TheBotPlaysTheEndlessNightUntilItsSurvivorFalls) {
+    EndlessRun::chosen = true;
+    EndlessRun::mapPath = std::string(DEADTOWN_ASSET_DIR) + "/levels/arena.tmj";
+    autoplay::AutoplayDriver bot(engine, {.loops = 1, .endless = true}, 4);
+    engine.loadSceneNow(SceneIndex::EndlessNight);
+    auto* night = engine.scene().find("EndlessController")->getComponent<EndlessController>();
+    ASSERT_TRUE(night);
+    for (int i = 0; i < 60 * 60 * 10 && !bot.done(); ++i) engine.frame(1.0 / 60.0);
+    EXPECT_TRUE(bot.done()) << bot.bot().intent();
+    EXPECT_EQ(bot.bot().endlessRuns(), 1);
+    EXPECT_TRUE(night->over());
+    EXPECT_GE(night->wavesCompleted(), 1) << "it survives the first wave at least";
+    EXPECT_GT(KEY::enemyKilledInCurrentMission, EndlessWave::of(1).zombies);
+    EndlessRun::chosen = false;
+    EndlessRun::mapPath.clear();
 }
 
 }  // namespace
