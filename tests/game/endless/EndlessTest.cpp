@@ -320,19 +320,18 @@ TEST_F(EndlessRunTest, MissionSelectionOffersTheNightOnceMissionOneIsDoneAndTheC
     };
     engine.loadSceneNow(1);
     frame(2);
-    ASSERT_TRUE(endlessButton());
-    EXPECT_FALSE(endlessButton()->activeSelf()) << "not before mission 1 is finished";
+    EXPECT_FALSE(endlessButton()) << "not before mission 1 is finished";
 
     engine.prefs().setInt(KEY::STAR_MISSION_1, 3);
     engine.loadSceneNow(1);
     frame(2);
-    ASSERT_TRUE(endlessButton()->activeSelf());
+    ASSERT_TRUE(endlessButton());
     engine.scene().find("ChooseMission")->getComponent<ChooseMissionController>()->selectEndless();
     seconds(1);
-    ASSERT_EQ(engine.scene().index(), 11);
+    ASSERT_EQ(engine.scene().index(), SceneIndex::EndlessMaps);
     auto* maps = engine.scene().find("ChooseEndlessMap")->getComponent<ChooseEndlessMap>();
     ASSERT_EQ(maps->maps.size(), 5u);
-    EXPECT_EQ(EndlessBest::mapIdOf(maps->maps.back()), "arena");
+    EXPECT_EQ(EndlessBest::mapIdOf(maps->maps.back(), LevelLoader::assetDirectory() + "/levels"), "arena");
     maps->choose(4);
     seconds(1);
     ASSERT_EQ(engine.scene().index(), 2);
@@ -340,7 +339,7 @@ TEST_F(EndlessRunTest, MissionSelectionOffersTheNightOnceMissionOneIsDoneAndTheC
     for (auto& o : engine.scene().objects())
         if (auto* shop = o->getComponent<EquipmentController>()) shop->loadMission();
     seconds(1);
-    ASSERT_EQ(engine.scene().index(), 12);
+    ASSERT_EQ(engine.scene().index(), SceneIndex::EndlessNight);
     auto* c = engine.scene().find("EndlessController")->getComponent<EndlessController>();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->mapId, "arena");
