@@ -284,6 +284,9 @@ int main(int argc, char** argv) {
         }
     }
     timings.mark("fonts opened");
+    // The player's own bindings are kept with the progress; a stored value that names no key
+    // gives that action its defaults back, said once here.
+    for (auto& m : InputBindings::load(engine->prefs())) std::fprintf(stderr, "deadtown: %s\n", m.c_str());
     InputBindings::declare(engine->get<engine::Input>());
     // A map being made is watched: each save restarts it (the browser has no files to watch).
     std::unique_ptr<engine::FileWatch> fileWatch;

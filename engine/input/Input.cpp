@@ -423,6 +423,83 @@ bool Input::buttonReleased(int button) const {
     return wentUp(frame_.buttonsHeld, frame_.buttonsTapped, previous_.buttonsHeld, button);
 }
 
+std::vector<KeyCode> Input::keysPressed() const {
+    std::vector<KeyCode> out;
+    for (KeyCode k : frame_.keysHeld)
+        if (!contains(previous_.keysHeld, k)) out.push_back(k);
+    for (KeyCode k : frame_.keysTapped)
+        if (!contains(out, k)) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<int> Input::buttonsPressed() const {
+    std::vector<int> out;
+    for (int b : frame_.buttonsHeld)
+        if (!contains(previous_.buttonsHeld, b)) out.push_back(b);
+    for (int b : frame_.buttonsTapped)
+        if (!contains(out, b)) out.push_back(b);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const ActionBinding& Input::actionBinding(const std::string& name) const {
+    auto it = actions_.find(name);
+    assert(it != actions_.end() && "unknown input action");
+    return it->second;
+}
+
+const AxisBinding& Input::axisBinding(const std::string& name) const {
+    auto it = axes_.find(name);
+    assert(it != axes_.end() && "unknown input axis");
+    return it->second;
+}
+
+std::string Input::keyName(KeyCode key) {
+    // Decided here rather than by SDL's key map, which is empty until a window exists: a key
+    // code is a scan code with SDL's mark, a control key SDL names, or a character.
+    bool known;
+    if (key & SDLK_SCANCODE_MASK) {
+        const int code = key & ~SDLK_SCANCODE_MASK;
+        known = code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES &&
+                *SDL_GetScancodeName(static_cast<SDL_Scancode>(code)) != '\0';
+    } else {
+        known = key == SDLK_RETURN || key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_TAB ||
+                key == SDLK_DELETE || (key >= ' ' && key <= '~' && !(key >= 'A' && key <= 'Z')) ||
+                (key >= 0xA0 && key <= 0x10FFFF && !(key >= 0xD800 && key <= 0xDFFF));
+    }
+    if (!known) return {};
+    const char* name = SDL_GetKeyName(key);
+    return name ? name : "";
+}
+
+std::string Input::buttonName(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "A";
+        case SDL_CONTROLLER_BUTTON_B: return "B";
+        case SDL_CONTROLLER_BUTTON_X: return "X";
+        case SDL_CONTROLLER_BUTTON_Y: return "Y";
+        case SDL_CONTROLLER_BUTTON_BACK: return "BACK";
+        case SDL_CONTROLLER_BUTTON_GUIDE: return "GUIDE";
+        case SDL_CONTROLLER_BUTTON_START: return "START";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "L3";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "R3";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LB";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RB";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "D-UP";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "D-DOWN";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "D-LEFT";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "D-RIGHT";
+        case SDL_CONTROLLER_BUTTON_MISC1: return "SHARE";
+        case SDL_CONTROLLER_BUTTON_PADDLE1: return "P1";
+        case SDL_CONTROLLER_BUTTON_PADDLE2: return "P2";
+        case SDL_CONTROLLER_BUTTON_PADDLE3: return "P3";
+        case SDL_CONTROLLER_BUTTON_PADDLE4: return "P4";
+        case SDL_CONTROLLER_BUTTON_TOUCHPAD: return "TOUCHPAD";
+        default: return {};
+    }
+}
+
 const PointerState* Input::pointer(int id) const {
     for (auto& p : frame_.pointers)
         if (p.id == id) return &p;

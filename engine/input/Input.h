@@ -118,6 +118,19 @@ public:
     bool buttonHeld(int button) const;
     bool buttonPressed(int button) const;
     bool buttonReleased(int button) const;
+    // Every key / gamepad button that went down this frame, in code order (a rebinding
+    // screen waits for the next one).
+    std::vector<KeyCode> keysPressed() const;
+    std::vector<int> buttonsPressed() const;
+    // What an action or axis is bound to now; an unknown name is a fault.
+    const ActionBinding& actionBinding(const std::string& name) const;
+    const AxisBinding& axisBinding(const std::string& name) const;
+
+    // A key's name as a person reads it ("Space", "F", "Left Shift"); empty for a code that
+    // names no key.
+    static std::string keyName(KeyCode key);
+    // A gamepad button's name as printed on most pads ("A", "LB", "START"); empty for none.
+    static std::string buttonName(int button);
 
     // The mouse pointer's position (the last known one).
     Vec2 mousePosition() const { return frame_.mouse; }

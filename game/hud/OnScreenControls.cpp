@@ -18,7 +18,14 @@ void OnScreenControls::onFrame() {
     auto* input = engine().find<engine::Input>();
     if (!input) return;
     const bool desktop = input->deviceKind() == engine::DeviceKind::Desktop;
-    if (helpLine) helpLine->gameObject().setActive(desktop);
+    if (helpLine) {
+        helpLine->gameObject().setActive(desktop);
+        // Rebound on the controls screen (from the pause menu): the line names the new keys.
+        if (bindingsShown_ != InputBindings::changes()) {
+            bindingsShown_ = InputBindings::changes();
+            helpLine->text = InputBindings::helpLine();
+        }
+    }
     if (!desktop) return;
     // Without the game's bindings (a scene built on its own, as tests do) only the on-screen
     // buttons work; an undefined action would stop a debug build.

@@ -21,4 +21,5 @@ public:
 
 private:
     bool triggerPressed(int axis) const;
+    int bindingsShown_ = -1;  // InputBindings::changes() when the help line was written
 };

@@ -5,6 +5,7 @@
 #include "game/audio/VolumeSetting.h"
 #include "game/content/ContentTable.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/ControlsScreen.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/MenuScenes.h"
@@ -103,8 +104,12 @@ void buildMainMenuScene(engine::Scene& s) {
     auto& musicSwitch = switchRow(s, panel, "btnBG_Music", "icon_music", "MUSIC", 100);
     auto& shakeSwitch = switchRow(s, panel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
     addVolumeRow(s, panel, 262);
-    auto& close = kit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
+    auto& close = kit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {-140, -30}, {260, 72}, 32,
                                   kit::Style::Secondary);
+    auto& controls = kit::button(s, panel, "btnControls", "CONTROLS", {0.5f, 1.0f}, {140, -30}, {260, 72}, 32,
+                                 kit::Style::Secondary);
+    // Over the settings dialog, which it gives the keys back to when it closes.
+    controls.onClick.add(kit::call(addControlsDialog(s, canvas), &ControlsScreen::show));
     settingDialog.frame.defaultButton = musicSwitch;
     musicSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_BG_MusicSetting));
     shakeSwitch.onClick.add(kit::call(menu, &MainMenuScript::toggle_ShootEffectSetting));

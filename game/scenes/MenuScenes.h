@@ -23,6 +23,11 @@ void buildEndlessMapsScene(engine::Scene& s);       // 11, the endless night's c
 // `panel` (the settings dialogs of the main menu and of the pause menu).
 void addVolumeRow(engine::Scene& s, engine::GameObject& panel, float y);
 
+// The controls screen as a dialog on `canvas`, hidden until its show() (the settings dialogs'
+// CONTROLS button).
+class ControlsScreen;
+ControlsScreen& addControlsDialog(engine::Scene& s, engine::GameObject& canvas);
+
 // A mission's pause menu: the pause button "btnPause" in `hud` at `anchor` and `position`
 // (inside `behind`, the group that stops taking input while paused), the pause, settings and
 // exit dialogs on a canvas of their own, and Escape or gamepad Start to pause.

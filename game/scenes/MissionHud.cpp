@@ -188,7 +188,7 @@ engine::ui::Text& addControls(engine::Scene& s, engine::GameObject& canvas, Gun&
     keys.gun = gun;
     keys.player = pc;
     keys.helpLine = kit::text(s, canvas, "KeysHelp",
-                              "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G", 20,
+                              InputBindings::helpLine(), 20,
                               {0.5f, 1}, {0, -12}, {900, 30}, TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
 
     return *keys.helpLine;

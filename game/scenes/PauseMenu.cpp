@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hud/PauseDialogScript.h"
+#include "game/menus/ControlsScreen.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
@@ -77,8 +78,10 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     auto& musicSwitch = switchRow(s, settingPanel, "btnBG_Music", "icon_music", "MUSIC", 100);
     auto& shakeSwitch = switchRow(s, settingPanel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
     addVolumeRow(s, settingPanel, 262);
-    auto& close = kit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {0, -30}, {260, 72}, 32,
+    auto& close = kit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {-140, -30}, {260, 72}, 32,
                                   kit::Style::Secondary);
+    auto& controls = kit::button(s, settingPanel, "btnControls", "CONTROLS", {0.5f, 1.0f}, {140, -30}, {260, 72},
+                                 32, kit::Style::Secondary);
     musicSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_BG_MusicSetting));
     shakeSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_ShootEffectSetting));
     close.onClick.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
@@ -88,6 +91,9 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     pause.settingDialog = settingDialog.ref();
     pause.btnBG_Music = kit::captionOf(musicSwitch);
     pause.btnShootEffect = kit::captionOf(shakeSwitch);
+
+    // Over the settings dialog, which it gives the keys back to when it closes.
+    controls.onClick.add(kit::call(addControlsDialog(s, canvas), &ControlsScreen::show));
 
     menukit::Dialog confirmDialog = menukit::dialog(s, canvas, "ConfirmDialog", "LEAVE THE MISSION?", {600, 320});
     engine::GameObject& confirm = confirmDialog.root;

@@ -13,6 +13,8 @@
 inline std::string startGameServices(engine::Engine& engine, engine::PlatformServices& services) {
     std::string error;
     if (!services.create(engine, engine::PlatformOptions{}, nullptr, false, error)) return error;
+    // Bindings are game-wide, as KEY is: each test starts from the defaults.
+    InputBindings::useDefaults();
     InputBindings::declare(*services.input());
     registerScenes(engine.scenes());
     return {};
