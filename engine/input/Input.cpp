@@ -187,6 +187,12 @@ void Input::focusLost() {
     }
 }
 
+void Input::setCursorVisible(bool visible) {
+    if (visible == cursorVisible_) return;
+    cursorVisible_ = visible;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void Input::setCoordinateMapping(Vec2 windowSize, Vec2 outputSize) {
     windowSize_ = windowSize;
     outputSize_ = outputSize;
@@ -369,6 +375,15 @@ float Input::axis(const std::string& name) const {
     if (mag < kStickDeadZone) return 0.0f;
     float scaled = std::min(1.0f, (mag - kStickDeadZone) / (1.0f - kStickDeadZone));
     return v < 0 ? -scaled : scaled;
+}
+
+bool Input::axisFromKeys(const std::string& name) const {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) return false;
+    for (const auto* keys : {&it->second.negativeKeys, &it->second.positiveKeys})
+        for (KeyCode k : *keys)
+            if (contains(frame_.keysHeld, k)) return true;
+    return false;
 }
 
 void Input::defineAxis(const std::string& name, AxisBinding binding) { axes_[name] = std::move(binding); }

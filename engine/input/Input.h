@@ -100,9 +100,17 @@ public:
     bool isHandheld() const { return frame_.handheld; }
     void forceHandheld(bool on);
 
+    // --- the system's mouse cursor ------------------------------------------------------
+    // Shown by default; a game that draws its own pointer (a crosshair) hides it. Only a
+    // window has one; elsewhere this is just remembered.
+    void setCursorVisible(bool visible);
+    bool cursorVisible() const { return cursorVisible_; }
+
     // --- queries (the current frame's snapshot) -----------------------------------------
     // −1 to 1; 0 for an axis never defined.
     float axis(const std::string& name) const;
+    // The axis's value comes from its keys this frame (one of them is held), not a stick.
+    bool axisFromKeys(const std::string& name) const;
     void defineAxis(const std::string& name, AxisBinding binding);
     // Replaces the action's bindings (or adds the action).
     void defineAction(const std::string& name, ActionBinding binding);
@@ -193,6 +201,7 @@ private:
     std::map<int64_t, Finger> fingers_;  // by the device's finger id
     std::vector<_SDL_GameController*> controllers_;
     bool firstInputSeen_ = false;
+    bool cursorVisible_ = true;
     bool handheld_ = false;
     Vec2 windowSize_{1280, 720}, outputSize_{1280, 720};
 

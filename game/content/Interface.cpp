@@ -68,6 +68,23 @@ engine::Bitmap joystickHandle() {
     return c.take();
 }
 
+// The mouse's crosshair: a ring with four ticks and a dot, light with a dark rim so it
+// shows on any floor.
+engine::Bitmap crosshair() {
+    Painter c(64, 64);
+    auto marks = [&](Ink ink, float grow) {
+        c.fill(ring(32, 32, 17, 2.0f + grow), ink);
+        c.fill(box(32, 7, 2.0f + grow, 6 + grow), ink);
+        c.fill(box(32, 57, 2.0f + grow, 6 + grow), ink);
+        c.fill(box(7, 32, 6 + grow, 2.0f + grow), ink);
+        c.fill(box(57, 32, 6 + grow, 2.0f + grow), ink);
+        c.fill(circle(32, 32, 2.5f + grow), ink);
+    };
+    marks(Ink{0.05f, 0.05f, 0.07f, 0.85f}, 1.5f);
+    marks(Ink{1.0f, 0.92f, 0.55f, 1.0f}, 0.0f);
+    return c.take();
+}
+
 engine::Bitmap bar(bool fill) {
     Painter c(256, 32);
     if (fill) {
@@ -199,6 +216,7 @@ void addInterface(std::vector<SpriteDef>& out) {
     add("ui_panel", "dialog and menu panel", [] { return panel(); });
     add("ui_joystick_base", "on-screen joystick base", [] { return joystickBase(); });
     add("ui_joystick_handle", "on-screen joystick handle", [] { return joystickHandle(); });
+    add("ui_crosshair", "the mouse's crosshair in a mission", [] { return crosshair(); });
     add("ui_bar_back", "health bar frame (the boss)", [] { return bar(false); });
     add("ui_bar_fill", "health bar fill", [] { return bar(true); });
     add("ui_slider_track", "volume slider track", [] { return sliderTrack(); });

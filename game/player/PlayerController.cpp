@@ -65,6 +65,8 @@ float PlayerController::AngleBetweenTwoPoints(engine::Vec3 a, engine::Vec3 b) {
     return std::atan2(a.y - b.y, a.x - b.x) * 57.29578f + 180.0f;
 }
 
+void PlayerController::onFrame() { pointerAim_.update(engine()); }
+
 void PlayerController::onPhysicsStep() {
     if (KEY::hp <= 0) return;
     float h = 0.0f, v = 0.0f;
@@ -84,7 +86,22 @@ void PlayerController::onPhysicsStep() {
     const float speed = static_cast<float>(KEY::speed);
     rig2d->moveTo(rig2d->position() + engine::Vec2{h, v} * speed * step);
 
-    if (std::fabs(h) > 0.01f && std::fabs(v) > 0.01f) {
+    // On a desktop the player may aim (right stick, mouse); else the survivor turns the way it
+    // walks: with keys as soon as either axis moves, so a single key faces along its axis. A
+    // stick (the on-screen one of a handheld, a gamepad's) turns it only when both axes move.
+    const bool desktop = input && input->deviceKind() == engine::DeviceKind::Desktop;
+    const bool keys = desktop && (input->axisFromKeys(InputBindings::kHorizontal) ||
+                                  input->axisFromKeys(InputBindings::kVertical));
+    engine::Vec2 aim;
+    const bool aiming = desktop && pointerAim_.aim(engine(), scene(), gameObject().position(), aim);
+    if (aiming) {
+        aim = aim.normalized();
+        h = aim.x;
+        v = aim.y;
+    }
+    const bool turns = aiming || keys ? std::fabs(h) > 0.01f || std::fabs(v) > 0.01f
+                                      : std::fabs(h) > 0.01f && std::fabs(v) > 0.01f;
+    if (turns) {
         engine::Vec3 q = gameObject().position();
         if (engine::Camera* cam = engine::Camera::main(scene())) q = cam->worldToViewport(q);
         q.z = 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Joystick.h"
+#include "game/player/PointerAim.h"
 #include "game/state/ports/Damageable.h"
 #include "game/state/ports/Survivor.h"
 
@@ -42,6 +43,8 @@ public:
 
     void onLoad() override;
     void onStart() override;
+    // Notes the mouse every frame, for aiming (a frame may have no physics step).
+    void onFrame() override;
     void onPhysicsStep() override;
     // Zombies hurt by touch, at the first step of contact and every step after.
     void onContactBegin(engine::Contact& contact) override;
@@ -90,4 +93,6 @@ private:
     void bossContact(engine::GameObject& other);
     void pickUp(engine::GameObject& item);
     void die();
+
+    PointerAim pointerAim_;
 };

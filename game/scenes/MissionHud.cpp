@@ -16,6 +16,7 @@
 #include "game/hud/ChangeGunButton.h"
 #include "game/hud/CoinUI.h"
 #include "game/hud/CountDownScript.h"
+#include "game/hud/Crosshair.h"
 #include "game/hud/DeadDialog.h"
 #include "game/hud/EXPScript.h"
 #include "game/hud/FPSDisplay.h"
@@ -189,7 +190,7 @@ engine::ui::Text& addControls(engine::Scene& s, engine::GameObject& canvas, Gun&
     keys.player = pc;
     keys.helpLine = kit::text(s, canvas, "KeysHelp",
                               InputBindings::helpLine(), 20,
-                              {0.5f, 1}, {0, -12}, {900, 30}, TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
+                              {0.5f, 1}, {0, -12}, {1180, 30}, TextAnchor::MiddleCenter, {1, 1, 1, 0.75f});
 
     return *keys.helpLine;
 }
@@ -271,6 +272,15 @@ MissionHud buildMissionHud(engine::Scene& s, engine::GameObject& player) {
     layout.killPanel = *readouts.killPanel;
     layout.helpLine = helpLine;
     hud.layout = &layout;
+
+    // The mouse's crosshair, over the rest of the HUD; it never takes a click itself.
+    engine::GameObject& mark = kit::image(s, canvas, "Crosshair", "ui_crosshair", {0, 0}, {0, 0}, {44, 44});
+    mark.getComponent<engine::ui::Image>()->raycastTarget = false;
+    mark.getComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.5f};
+    mark.setActive(false);
+    auto& crosshair = canvas.addComponent<Crosshair>();
+    crosshair.canvas = *canvas.getComponent<engine::ui::Canvas>();
+    crosshair.mark = *mark.getComponent<engine::ui::RectTransform>();
 
     // The pause button takes the corner; the whole HUD stops taking input while paused.
     addPauseMenu(s, canvas, canvas.addComponent<engine::ui::CanvasGroup>());

@@ -51,8 +51,11 @@ TEST_F(QuestDialogTest, ShowingHoldsTheMissionAndTwoMessagesAtOnceShowOnlyTheFir
 }
 
 TEST_F(QuestDialogTest, OkBringsTheSoundBackAtOnceAndTheControlsASecondLaterCentred) {
-    // A finger held on the joystick, pushing right, before and through the dialog.
+    // A finger held on the joystick, pushing right, before and through the dialog; on a
+    // handheld, where the joystick shows from the first touch on.
     Input& input = *services.input();
+    input.forceHandheld(true);
+    frame();
     input.touchDown(1, {175, 555});
     frame();
     input.touchMove(1, {260, 555});

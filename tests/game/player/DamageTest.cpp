@@ -276,6 +276,8 @@ protected:
 };
 
 TEST_F(FreezeInPlayTest, AFreezeOrARebornEndingInPlayLeavesTheThumbOnTheJoystick) {
+    // A handheld: the joystick shows from the first touch on.
+    services.input()->forceHandheld(true);
     build();
     GameObject& stickObject = *hud.controls->child(0);
     auto* stick = stickObject.getComponent<ui::Joystick>();

@@ -5,6 +5,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/player/WalkAnimation.h"
 
 namespace playertest {
@@ -26,20 +27,40 @@ TEST_F(Movement, AtLevelOneAFullAxisMovesFiveUnitsASecondAndBothAxesAboutSevenAn
     EXPECT_NEAR(moved / 5.0f, 1.414f, 0.05f) << "the two axes are used as they come, not normalised";
 }
 
-TEST_F(Movement, FacingTurnsOnlyWhenBothAxesMove) {
+TEST_F(Movement, OnADesktopKeysFaceTheWayTheSurvivorWalksAlongEitherAxis) {
     build();
     struct Case { std::vector<SDL_Keycode> keys; float facing; };
-    // Straight moves keep the facing of the last diagonal.
     const Case cases[] = {
-        {{SDLK_RIGHT}, 0.0f},        {{SDLK_RIGHT, SDLK_UP}, 45.0f}, {{SDLK_LEFT}, 45.0f},
-        {{SDLK_LEFT, SDLK_DOWN}, 225.0f}, {{SDLK_s}, 225.0f},   {{SDLK_d, SDLK_s}, 315.0f},
+        {{SDLK_RIGHT}, 0.0f},   {{SDLK_RIGHT, SDLK_UP}, 45.0f}, {{SDLK_w}, 90.0f},      {{SDLK_LEFT}, 180.0f},
+        {{SDLK_LEFT, SDLK_DOWN}, 225.0f}, {{SDLK_s}, 270.0f},   {{SDLK_d, SDLK_s}, 315.0f},
     };
     for (const Case& c : cases) {
         for (auto k : c.keys) input().keyDown(k);
         frame(3);
         for (auto k : c.keys) input().keyUp(k);
         frame();
-        EXPECT_NEAR(playerObject->rotation(), c.facing, 0.01f) << "after keys " << c.keys.size();
+        EXPECT_NEAR(std::fmod(playerObject->rotation(), 360.0f), c.facing, 0.01f) << "after keys " << c.keys.size();
+    }
+}
+
+TEST_F(Movement, OnAHandheldTheJoystickTurnsTheSurvivorOnlyWhenBothAxesMove) {
+    input().forceHandheld(true);
+    build();
+    GameObject& stick = *engine.scene().findWithTag("GameController")->child(0);
+    stick.addComponent<ui::Image>();  // something to touch
+    frame();
+    const ui::Rect r = services.ui()->nodeOf(stick).screen;
+    input().touchDown(1, r.center());
+    frame();
+    struct Case { Vec2 push; float facing; };  // the push in fractions of the half size, y up
+    // Straight pushes keep the facing of the last diagonal.
+    const Case cases[] = {{{0.8f, 0}, 0.0f}, {{0.6f, 0.6f}, 45.0f}, {{-0.8f, 0}, 45.0f},
+                          {{-0.6f, -0.6f}, 225.0f}, {{0, -0.8f}, 225.0f}};
+    for (const Case& c : cases) {
+        input().touchMove(1, r.center() + Vec2{c.push.x * r.w * 0.5f, -c.push.y * r.h * 0.5f});
+        frame(3);
+        EXPECT_NEAR(std::fmod(playerObject->rotation(), 360.0f), c.facing, 0.01f)
+            << "push " << c.push.x << ", " << c.push.y;
     }
 }
 
