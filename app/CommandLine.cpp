@@ -36,8 +36,11 @@ std::string usageText() {
            "  --record FILE       write each frame's input to FILE\n"
            "  --replay FILE       play input recorded with --record instead of the devices, from the\n"
            "                      recording's seed, start scene and size\n"
-           "  --autoplay          let the autoplayer play (headless it stops when it is done;\n"
-           "                      --frames then only caps the run)\n"
+           "  --autoplay [BOT]    let the autoplayer play (headless it stops when it is done;\n"
+           "                      --frames then only caps the run). BOT: stick (the default, an\n"
+           "                      analogue stick), keys (eight directions and the fire key) or\n"
+           "                      mouse (keys to walk, the pointer to aim); keys and mouse react\n"
+           "                      0.25 s late, aim a few degrees off and see only the screen\n"
            "  --autoplay endless  the autoplayer plays the game, then the endless night until\n"
            "                      its survivor falls (from scene 13, the night at once)\n"
            "  --loops N           with --autoplay: play the whole game N times, a new seed each;\n"
@@ -91,10 +94,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.platform.touch = true;
         } else if (flag == "--autoplay") {
             cl.autoplay = true;
-            // "endless" after it: the endless night once the game is finished.
+            // "endless" after it: the endless night once the game is finished; or the bot.
             if (i + 1 < args.size() && args[i + 1] == "endless") {
                 cl.autoplayEndless = true;
                 ++i;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                const std::string& bot = args[++i];
+                if (bot != "stick" && bot != "keys" && bot != "mouse") {
+                    error = "--autoplay: '" + bot + "' is not a bot (stick, keys or mouse)";
+                    return std::nullopt;
+                }
+                cl.autoplayBot = bot;
             }
         } else if (flag == "--loops") {
             if (!number(cl.loops, 1, 1000000, "a positive number of games")) return std::nullopt;

@@ -26,6 +26,7 @@ struct CommandLine {
     // The autoplayer plays instead of a person.
     bool autoplay = false;
     bool autoplayEndless = false;  // "--autoplay endless": then the endless night
+    std::string autoplayBot = "stick";  // stick, keys or mouse
     int loops = 1;              // whole games the autoplayer plays, a new seed each (endless: runs)
     int autoplayGameOver = 0;   // 1 to 4: the autoplayer loses that mission on purpose
     std::string shotsDir;       // a picture of each scene visited goes here

@@ -241,7 +241,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<autoplay::SceneShots> shots;
     if (cl.autoplay) {
         bot = std::make_unique<autoplay::AutoplayDriver>(
-            *engine, autoplay::Plan{.dieInMission = cl.autoplayGameOver, .loops = cl.loops, .endless = cl.autoplayEndless},
+            *engine,
+            autoplay::Plan{.dieInMission = cl.autoplayGameOver,
+                           .loops = cl.loops,
+                           .endless = cl.autoplayEndless,
+                           .bot = cl.autoplayBot == "keys"    ? autoplay::Bot::Keys
+                                  : cl.autoplayBot == "mouse" ? autoplay::Bot::Mouse
+                                                              : autoplay::Bot::Stick},
             seed);
         bot->setTrace(cl.verbose);
         platformOptions.stopAfterFrame = [&bot, &shots] { return bot->done() && !(shots && shots->pending()); };

@@ -92,6 +92,19 @@ Vec2 AutoPlayer::aimStick(float degrees) {
     return {h, v};
 }
 
+std::vector<engine::KeyCode> AutoPlayer::directionKeys(Vec2 move) {
+    if (move.length() < 0.1f) return {};
+    // The nearest of the eight directions, in eighths of a turn.
+    const int k = static_cast<int>(std::lround(std::atan2(move.y, move.x) / (kPi / 4.0f)));
+    const Vec2 d = Vec2::fromAngle(45.0f * static_cast<float>(k));
+    std::vector<engine::KeyCode> keys;
+    if (d.x > 0.5f) keys.push_back(SDLK_RIGHT);
+    if (d.x < -0.5f) keys.push_back(SDLK_LEFT);
+    if (d.y > 0.5f) keys.push_back(SDLK_UP);
+    if (d.y < -0.5f) keys.push_back(SDLK_DOWN);
+    return keys;
+}
+
 void AutoPlayer::sceneChanged(const SceneView& view) {
     const int previous = scene_;
     scene_ = view.scene;
@@ -111,6 +124,13 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     unstickUntil_ = 0.0;
     dialogOpen_ = false;
     if (scene_ == SceneIndex::EndlessNight) resultsSeen_ = false;
+    remembered_.clear();
+    seen_.clear();
+    turnAt_ = -10.0;
+    turnFrames_ = 0;
+    turnJudged_ = true;
+    pointedAt_ = 0;
+    shotDown_ = false;
     if (isPlayScene(scene_)) {
         // A map of the player's own is none of the four.
         if (isMissionScene(scene_)) missionPlayed_ = scene_ == SceneIndex::CustomMap ? 0 : scene_ - SceneIndex::Mission1 + 1;
@@ -486,10 +506,18 @@ Vec2 AutoPlayer::steer(const SceneView& view, const engine::NavGrid& grid, Vec2 
     return (aim - from).normalized();
 }
 
-Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
+Hands AutoPlayer::mission(const SceneView& shown, const engine::NavGrid& grid) {
     Hands hands;
     hands.pointer = clickAt_;
-    if (dialog(view, hands)) return hands;
+    if (dialog(shown, hands)) return hands;
+    if (shotDown_) {
+        // A shot's click: let go before anything else.
+        shotDown_ = false;
+        return hands;
+    }
+    SceneView perceived;
+    if (limited()) perceived = perceive(shown, grid);
+    const SceneView& view = limited() ? perceived : shown;
     if (view.timeScale <= 0.0f) {
         intent_ = "paused";
         return hands;
@@ -577,13 +605,25 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         const float off = std::fabs(angleDelta(player->rotation, want));
         const float tolerance =
             std::clamp(std::atan2(std::max(target->radius, 0.3f) * 0.7f, d) * kDeg, 1.5f, 10.0f);
-        if (off <= tolerance) {
-            intent_ = "shoot";
-            tap(hands, kFireKey, lastFire_, 0.12, now);
+        auto grenade = [&] {
             int group = 0;
             for (auto* e : enemies)
                 if (Vec2::distance(e->position, target->position) < 2.5f) ++group;
             if (group >= 3 && d > 3.5f && d < 9.0f) tap(hands, kBombKey, lastBomb_, 2.5, now);
+        };
+        if (limited()) {
+            bool fired = false;
+            if (plan_.bot == Bot::Keys)
+                keysShoot(view, grid, *player, *target, want, tolerance, hands, fired);
+            else
+                mouseShoot(view, *player, *target, want, hands, fired);
+            if (fired) grenade();
+            return hands;
+        }
+        if (off <= tolerance) {
+            intent_ = "shoot";
+            tap(hands, kFireKey, lastFire_, 0.12, now);
+            grenade();
         } else {
             intent_ = "aim";
             hands.move = aimStick(want);
@@ -623,11 +663,22 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
             if (o.trigger && (containsWord(o.name, "finish") || containsWord(o.name, "safe"))) consider(o, 0.0f);
     if (!goal && goFinish)
         for (auto* e : enemies) consider(*e, 0.0f);
+    // A person who knows of nothing more goes to see what the map holds where they have not been.
+    if (!goal && limited()) goal = explore(grid, now);
     if (!goal) {
         // Nowhere to go: a crate may stand in the way; else wander to see more of the map.
         for (auto& o : view.objects)
             if (o.tag == "box" && Vec2::distance(o.position, p) < 8.0f && inSight(grid, p, o.position)) {
                 const float want = bearing(p, o.position);
+                if (limited()) {
+                    bool fired = false;
+                    if (plan_.bot == Bot::Keys)
+                        keysShoot(view, grid, *player, o, want, 4.0f, hands, fired);
+                    else
+                        mouseShoot(view, *player, o, want, hands, fired);
+                    if (fired) intent_ = "shoot a crate";
+                    return hands;
+                }
                 if (std::fabs(angleDelta(player->rotation, want)) < 4.0f) {
                     intent_ = "shoot a crate";
                     tap(hands, kFireKey, lastFire_, 0.15, now);
@@ -681,7 +732,179 @@ Hands AutoPlayer::mission(const SceneView& view, const engine::NavGrid& grid) {
         path_.clear();
     }
     hands.move = dir;
+    // The pointer goes ahead of the walk, so the survivor faces the way it goes.
+    if (plan_.bot == Bot::Mouse && view.hasCamera && dir.length() > 0.1f) {
+        clickAt_ = view.toScreen(p + dir.normalized() * 3.0f);
+        hands.pointer = clickAt_;
+    }
     return hands;
+}
+
+// --- a person's limits --------------------------------------------------------------------
+
+SceneView AutoPlayer::perceive(const SceneView& view, const engine::NavGrid& grid) {
+    SceneView out = view;
+    out.objects.clear();
+    std::set<uint64_t> shownNow;
+    for (auto& o : view.objects) {
+        if (!view.onScreen(o.position)) continue;
+        out.objects.push_back(o);
+        shownNow.insert(o.id);
+        // What stays put or matters later is remembered; bullets and the survivor's own parts are not.
+        if (o.radius > 0.0f && o.tag != "bullet" && o.tag != "Player") remembered_[o.id] = o;
+    }
+    for (auto it = remembered_.begin(); it != remembered_.end();) {
+        if (shownNow.count(it->first)) {
+            ++it;
+        } else if (view.onScreen(it->second.position, 0.5f)) {
+            it = remembered_.erase(it);  // where it was is on screen, and it is not there
+        } else {
+            out.objects.push_back(it->second);
+            ++it;
+        }
+    }
+    if (!grid.empty() && view.hasCamera) {
+        if (seen_.size() != static_cast<size_t>(grid.cellCount())) seen_.assign(grid.cellCount(), 0);
+        const int w = grid.width(), h = grid.height();
+        const int a = grid.cellAt(view.viewMin), b = grid.cellAt(view.viewMax);
+        for (int y = std::max(0, a / w); y <= std::min(h - 1, b / w); ++y)
+            for (int x = std::max(0, a % w); x <= std::min(w - 1, b % w); ++x) seen_[y * w + x] = 1;
+    }
+    return out;
+}
+
+const ObjectView* AutoPlayer::explore(const engine::NavGrid& grid, double now) {
+    if (grid.empty() || seen_.size() != static_cast<size_t>(grid.cellCount()) || fieldCells_ != grid.cellCount())
+        return nullptr;
+    constexpr uint64_t kUnseen = uint64_t{1} << 62;
+    int best = -1;
+    for (int c = 0; c < grid.cellCount(); ++c) {
+        if (seen_[c] || grid.blocked(c) || !std::isfinite(field_.cost(c))) continue;
+        if (best >= 0 && field_.cost(c) >= field_.cost(best)) continue;
+        if (auto it = givenUp_.find(kUnseen + c); it != givenUp_.end() && it->second > now) continue;
+        best = c;
+    }
+    if (best < 0) return nullptr;
+    frontier_ = ObjectView{};
+    frontier_.id = kUnseen + static_cast<uint64_t>(best);
+    frontier_.name = "unseen ground";
+    frontier_.position = grid.cellCenter(best);
+    return &frontier_;
+}
+
+float AutoPlayer::aimError(uint64_t target, double now) {
+    if (target != aimErrorFor_ || now >= aimErrorUntil_) {
+        aimError_ = std::uniform_real_distribution<float>(-kAimError, kAimError)(rng_);
+        aimErrorFor_ = target;
+        aimErrorUntil_ = now + 0.8;
+    }
+    return aimError_;
+}
+
+void AutoPlayer::keysShoot(const SceneView& view, const engine::NavGrid& grid, const ObjectView& player,
+                           const ObjectView& target, float want, float tolerance, Hands& hands, bool& fired) {
+    const double now = view.gameTime;
+    const float error = aimError(target.id, now);
+    const float aim = want + error;
+    auto straight = [](float f) { return std::fmod(f, 90.0f) == 0.0f; };
+    // The last turn, once the view shows what it did: does one key alone turn the survivor?
+    if (!turnJudged_ && turnFrames_ == 0 && now >= turnAt_ + kReaction + 0.1) {
+        turnJudged_ = true;
+        if (straight(turnTo_) && !straightTurns_) {
+            if (std::fabs(angleDelta(player.rotation, turnTo_)) < 1.0f)
+                straightTurns_ = true;
+            else if (++straightFails_ >= 3)
+                diagonalsOnly_ = true;
+        }
+    }
+    auto nearestFacing = [&](float degrees, float& off) {
+        float best = 0.0f;
+        off = 1e9f;
+        for (int k = 0; k < 8; ++k) {
+            if (diagonalsOnly_ && k % 2 == 0) continue;
+            const float f = 45.0f * static_cast<float>(k);
+            const float o = std::fabs(angleDelta(f, degrees));
+            if (o < off) {
+                off = o;
+                best = f;
+            }
+        }
+        return best;
+    };
+    float off = 0.0f;
+    const float facing = nearestFacing(aim, off);
+    if (off <= tolerance) {
+        if (std::fabs(angleDelta(player.rotation, facing)) < 1.0f && turnFrames_ == 0) {
+            intent_ = "shoot";
+            const double before = lastFire_;
+            tap(hands, kFireKey, lastFire_, 0.12, now);
+            fired = lastFire_ != before;
+            return;
+        }
+        intent_ = "turn";
+        // A turn is a short press of the direction; then wait to see it before pressing again.
+        if (turnFrames_ == 0 && now >= turnAt_ + kReaction + 0.1) {
+            turnAt_ = now;
+            turnTo_ = facing;
+            turnFrames_ = 2;
+            turnJudged_ = false;
+        }
+        if (turnFrames_ > 0) {
+            hands.move = Vec2::fromAngle(turnTo_);
+            --turnFrames_;
+        }
+        return;
+    }
+    // No direction the keys give points at it: step to where one does, keeping clear of it.
+    intent_ = "line up";
+    Vec2 bestDir{};
+    float bestErr = 1e9f;
+    for (int k = 0; k < 8; ++k) {
+        const Vec2 dir = Vec2::fromAngle(45.0f * static_cast<float>(k));
+        const Vec2 q = player.position + dir * 0.6f;
+        if (!grid.empty() && !grid.lineClear(player.position, q)) continue;
+        float err = 0.0f;
+        nearestFacing(bearing(q, target.position) + error, err);
+        if (Vec2::distance(q, target.position) < kTooClose + target.radius) err += 90.0f;
+        if (err < bestErr) {
+            bestErr = err;
+            bestDir = dir;
+        }
+    }
+    hands.move = bestDir;
+}
+
+void AutoPlayer::mouseShoot(const SceneView& view, const ObjectView& player, const ObjectView& target, float want,
+                            Hands& hands, bool& fired) {
+    const double now = view.gameTime;
+    const float aim = want + aimError(target.id, now);
+    const Vec2 dir = Vec2::fromAngle(aim);
+    // On the target, or nearer along the same line where a button of the HUD lies there.
+    auto overButton = [&](Vec2 at) {
+        for (auto& b : view.buttons)
+            if (b.reachable && b.screen.contains(at)) return true;
+        return false;
+    };
+    float reach = std::max(Vec2::distance(player.position, target.position), 1.0f);
+    Vec2 at = view.toScreen(player.position + dir * reach);
+    while (reach > 1.0f && overButton(at)) {
+        reach *= 0.7f;
+        at = view.toScreen(player.position + dir * reach);
+    }
+    clickAt_ = at;
+    hands.pointer = at;
+    intent_ = "aim";
+    if (target.id != pointedAt_) {
+        pointedAt_ = target.id;
+        pointedSince_ = now;
+    }
+    // The pointer settles on the target before the click.
+    if (now - pointedSince_ < 0.15 || now - lastFire_ < 0.12) return;
+    intent_ = "shoot";
+    hands.pointerDown = true;
+    shotDown_ = true;
+    lastFire_ = now;
+    fired = true;
 }
 
 }  // namespace autoplay

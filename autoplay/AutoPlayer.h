@@ -17,13 +17,22 @@ namespace autoplay {
 // What the bot's hands do in one frame: the state of the controls it holds. The driver turns
 // it into device calls, the same ones a keyboard, a gamepad and a mouse make.
 struct Hands {
-    engine::Vec2 move{};                 // the "Horizontal" and "Vertical" values wanted, −1 to 1, up positive
+    // The "Horizontal" and "Vertical" values wanted, −1 to 1, up positive; the Keys and Mouse
+    // bots press the arrow keys of the nearest of the eight directions instead.
+    engine::Vec2 move{};
     std::vector<engine::KeyCode> keys;   // held this frame (a tap is one frame held)
     bool pointerDown = false;            // the mouse button, or one finger on a handheld
     engine::Vec2 pointer{};              // output pixels
 
     bool operator==(const Hands&) const = default;
 };
+
+// How the bot holds the game. Stick: an analogue stick for walking and turning, reading the
+// whole scene at once. Keys and Mouse play as a person at a desktop would: the eight
+// directions of the arrow keys and the fire key, or those keys to walk and the pointer to aim
+// and fire; both see the scene a quarter of a second late, aim a few degrees off and know
+// only what has been on screen.
+enum class Bot { Stick, Keys, Mouse };
 
 // What the bot means to do in a run.
 struct Plan {
@@ -36,6 +45,7 @@ struct Plan {
     // survivor's death, on the next map of its choice in turn) instead of whole games. A run
     // started in the night itself plays it at once.
     bool endless = false;
+    Bot bot = Bot::Stick;
 };
 
 // The autoplayer: from what is on screen it decides what to press. It keeps only its own
@@ -61,6 +71,12 @@ public:
     static engine::Vec2 aimStick(float degrees);
     // The smallest turn from `from` to `to`, −180 to 180 degrees.
     static float angleDelta(float from, float to);
+    // How long a bot with a person's limits takes to see what happens, in seconds.
+    static constexpr double kReaction = 0.25;
+    // The most its aim is off, in degrees either way.
+    static constexpr float kAimError = 3.0f;
+    // The keys of the nearest of the eight directions to `move` (none for no move).
+    static std::vector<engine::KeyCode> directionKeys(engine::Vec2 move);
 
 private:
     struct Gun {
@@ -86,6 +102,18 @@ private:
     engine::Vec2 evade(const engine::NavGrid& grid, engine::Vec2 from, const std::vector<const ObjectView*>& enemies);
     void tap(Hands& hands, engine::KeyCode key, double& last, double interval, double now);
     void sceneChanged(const SceneView& view);
+
+    // The bots with a person's limits: what they know of the scene (what is on screen and
+    // what they remember having seen), how they aim with keys or the pointer, and where they
+    // go to see more of the map.
+    bool limited() const { return plan_.bot != Bot::Stick; }
+    SceneView perceive(const SceneView& view, const engine::NavGrid& grid);
+    float aimError(uint64_t target, double now);
+    void keysShoot(const SceneView& view, const engine::NavGrid& grid, const ObjectView& player,
+                   const ObjectView& target, float want, float tolerance, Hands& hands, bool& fired);
+    void mouseShoot(const SceneView& view, const ObjectView& player, const ObjectView& target, float want,
+                    Hands& hands, bool& fired);
+    const ObjectView* explore(const engine::NavGrid& grid, double now);
 
     Plan plan_;
     std::mt19937 rng_;
@@ -141,6 +169,28 @@ private:
     engine::Vec2 unstickDir_{};
     double evadeUntil_ = 0.0;
     engine::Vec2 evadeDir_{};
+
+    // What a bot with a person's limits has seen: objects by id (where they were last seen)
+    // and the cells of the map that have been on screen.
+    std::map<uint64_t, ObjectView> remembered_;
+    std::vector<char> seen_;
+    ObjectView frontier_;
+    float aimError_ = 0.0f;
+    uint64_t aimErrorFor_ = 0;
+    double aimErrorUntil_ = 0.0;
+    // Keys: a turn is a short press of a direction, judged once the view shows it. A survivor
+    // that does not turn along one axis alone leaves the bot the four diagonals.
+    double turnAt_ = -10.0;
+    float turnTo_ = 0.0f;
+    int turnFrames_ = 0;
+    bool turnJudged_ = true;
+    int straightFails_ = 0;
+    bool straightTurns_ = false;
+    bool diagonalsOnly_ = false;
+    // Mouse: the target under the pointer and since when; a shot is a click, down then up.
+    uint64_t pointedAt_ = 0;
+    double pointedSince_ = 0.0;
+    bool shotDown_ = false;
 };
 
 }  // namespace autoplay

@@ -34,7 +34,7 @@ float stickFor(float axis) {
 }  // namespace
 
 AutoplayDriver::AutoplayDriver(engine::Engine& engine, Plan plan, uint64_t seed)
-    : engine_(engine), bot_(plan, seed), seed_(seed) {
+    : engine_(engine), bot_(plan, seed), plan_(plan), seed_(seed) {
     engine_.addSystem(this);
 }
 
@@ -55,6 +55,13 @@ const engine::NavGrid& AutoplayDriver::grid() {
 void AutoplayDriver::beginFrame() {
     if (!engine_.hasScene()) return;
     SceneView view = capture(engine_);
+    if (plan_.bot != Bot::Stick) {
+        // A person sees what happened a moment ago: the newest view at least that old.
+        shown_.push_back(std::move(view));
+        while (shown_.size() > 1 && shown_[1].realTime <= shown_.back().realTime - AutoPlayer::kReaction)
+            shown_.pop_front();
+        view = shown_.front();
+    }
     Hands hands = bot_.think(view, grid());
     if (trace_ && bot_.intent() != lastIntent_) {
         lastIntent_ = bot_.intent();
@@ -74,9 +81,14 @@ void AutoplayDriver::beginFrame() {
     }
 }
 
-void AutoplayDriver::apply(const Hands& hands) {
+void AutoplayDriver::apply(Hands hands) {
     auto* input = engine_.find<engine::Input>();
     if (!input) return;
+    if (plan_.bot != Bot::Stick) {
+        // Walking is the arrow keys of the nearest of the eight directions.
+        for (engine::KeyCode k : AutoPlayer::directionKeys(hands.move)) hands.keys.push_back(k);
+        hands.move = {};
+    }
     if (hands.move.x != applied_.move.x) input->gamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, stickFor(hands.move.x));
     // The stick's y grows downward.
     if (hands.move.y != applied_.move.y) input->gamepadAxis(SDL_CONTROLLER_AXIS_LEFTY, -stickFor(hands.move.y));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -32,7 +33,7 @@ public:
     void beginFrame() override;
 
 private:
-    void apply(const Hands& hands);
+    void apply(Hands hands);
     // On a handheld the same hands work the on-screen controls: a finger on the joystick
     // for the move, taps on the fire, gun and grenade buttons for the keys.
     void applyTouch(const Hands& hands, const SceneView& view);
@@ -40,12 +41,15 @@ private:
 
     engine::Engine& engine_;
     AutoPlayer bot_;
+    Plan plan_;
     uint64_t seed_;
     int games_ = 0;
     bool trace_ = false;
     std::string lastIntent_;
     Hands applied_;
     std::map<int64_t, engine::Vec2> fingers_;
+    // What the screen showed lately, for a bot that sees it late.
+    std::deque<SceneView> shown_;
     engine::NavGrid grid_;
     const engine::Scene* gridScene_ = nullptr;
     uint64_t gridVersion_ = 0;

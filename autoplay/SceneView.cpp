@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -61,15 +62,40 @@ bool SceneView::showsText(const std::string& word) const {
     return false;
 }
 
+bool SceneView::onScreen(engine::Vec2 world, float margin) const {
+    if (!hasCamera) return true;
+    return world.x >= viewMin.x + margin && world.x <= viewMax.x - margin && world.y >= viewMin.y + margin &&
+           world.y <= viewMax.y - margin;
+}
+
+engine::Vec2 SceneView::toScreen(engine::Vec2 world) const {
+    if (!hasCamera) return {};
+    const engine::Vec2 size = viewMax - viewMin;
+    return {(world.x - viewMin.x) / size.x * screenSize.x, (viewMax.y - world.y) / size.y * screenSize.y};
+}
+
+engine::Vec2 SceneView::toWorld(engine::Vec2 screen) const {
+    if (!hasCamera) return {};
+    const engine::Vec2 size = viewMax - viewMin;
+    return {viewMin.x + screen.x / screenSize.x * size.x, viewMax.y - screen.y / screenSize.y * size.y};
+}
+
 SceneView capture(engine::Engine& engine) {
     SceneView view;
     view.frame = engine.time().frameCount();
     view.gameTime = engine.time().time();
+    view.realTime = engine.time().realtime();
     view.timeScale = engine.time().timeScale();
     if (auto* input = engine.find<engine::Input>()) view.handheld = input->isHandheld();
     if (!engine.hasScene()) return view;
     const engine::Scene& scene = engine.scene();
     view.scene = scene.index();
+    if (const engine::Camera* camera = engine::Camera::main(scene)) {
+        const engine::CameraView shown = camera->view();
+        view.hasCamera = true;
+        view.viewMin = shown.center - shown.halfExtents();
+        view.viewMax = shown.center + shown.halfExtents();
+    }
 
     // The interface first: whatever it lays out is not part of the world.
     std::unordered_set<const engine::GameObject*> ui;

@@ -52,8 +52,12 @@ struct SceneView {
     int scene = -1;
     int64_t frame = 0;
     double gameTime = 0.0;
+    double realTime = 0.0;
     float timeScale = 1.0f;
     engine::Vec2 screenSize{1280.0f, 720.0f};
+    // The part of the world the screen shows (world units), when there is a camera.
+    bool hasCamera = false;
+    engine::Vec2 viewMin{}, viewMax{};
     bool handheld = false;
     std::vector<ObjectView> objects;
     std::vector<ButtonView> buttons;
@@ -68,6 +72,11 @@ struct SceneView {
     std::string text(const std::string& word) const;
     // Any on-screen text contains `word` (case ignored).
     bool showsText(const std::string& word) const;
+    // A world point is on screen, `margin` world units inside its edges; anywhere without a camera.
+    bool onScreen(engine::Vec2 world, float margin = 0.0f) const;
+    // A world point in output pixels (origin top-left, y down), and back.
+    engine::Vec2 toScreen(engine::Vec2 world) const;
+    engine::Vec2 toWorld(engine::Vec2 screen) const;
 };
 
 // Reads the engine's loaded scene into a view. Only reads: no hook runs, nothing is created.
