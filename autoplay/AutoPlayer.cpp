@@ -127,6 +127,7 @@ void AutoPlayer::sceneChanged(const SceneView& view) {
     remembered_.clear();
     seen_.clear();
     turnAt_ = -10.0;
+    facingBelief_ = -1.0f;
     turnFrames_ = 0;
     turnJudged_ = true;
     pointedAt_ = 0;
@@ -164,6 +165,28 @@ Hands AutoPlayer::think(const SceneView& view, const engine::NavGrid& grid) {
         hands = menu(view);
     }
     tappedLast_ = hands.keys;
+    if (plan_.bot == Bot::Keys && isMissionScene(view.scene)) {
+        // What the keys just did to the facing, known without looking: a diagonal turns the
+        // survivor, one key alone too once seen to.
+        const std::vector<engine::KeyCode> keys = directionKeys(hands.move);
+        // One key held long enough for the screen to show whether the survivor turned with it.
+        if (keys.size() == 1 && keys == heldAlone_) {
+            const ObjectView* survivor = view.withTag("Player");
+            const float along = std::fmod(std::lround(std::atan2(hands.move.y, hands.move.x) / (kPi / 4.0f)) * 45.0f + 360.0f, 360.0f);
+            if (survivor && view.gameTime - heldAloneSince_ > kReaction + 0.15 &&
+                std::fabs(angleDelta(survivor->rotation, along)) < 1.0f)
+                straightTurns_ = true;
+        } else {
+            heldAlone_ = keys.size() == 1 ? keys : std::vector<engine::KeyCode>{};
+            heldAloneSince_ = view.gameTime;
+        }
+        if (keys.size() == 2 || (keys.size() == 1 && straightTurns_)) {
+            const Vec2 d = hands.move;
+            facingBelief_ = std::fmod(
+                std::lround(std::atan2(d.y, d.x) / (kPi / 4.0f)) * 45.0f + 360.0f, 360.0f);
+            facingSince_ = view.gameTime;
+        }
+    }
     return hands;
 }
 
@@ -565,20 +588,49 @@ Hands AutoPlayer::mission(const SceneView& shown, const engine::NavGrid& grid) {
         // A crowd closing in needs more room than one zombie.
         int near = 0;
         for (auto* e : enemies) near += Vec2::distance(e->position, p) < 5.0f;
+        // Seeing it a moment late, a person keeps a little more room.
         const float tooClose = kTooClose + 0.4f * static_cast<float>(std::min(near - 1, 4)) +
-                               (target && target->name == "Boss" ? 2.5f : 0.0f);
+                               (target && target->name == "Boss" ? 2.5f : 0.0f) + (limited() ? 0.8f : 0.0f);
         const float straight = target ? Vec2::distance(target->position, p) : 0.0f;
         // Only a zombie that can walk up to the survivor is worth running from.
         const bool close = target && straight < tooClose + target->radius &&
                            pathDistance(grid, *target, p) < 2.0f * straight + 1.0f;
         if (close && now >= evadeUntil_) {
             evadeDir_ = evade(grid, p, enemies);
+            if (plan_.bot == Bot::Keys) {
+                // Straight away from it along a line the keys shoot down: a zombie that
+                // follows stays on that line, a turn and a shot away.
+                float off = 0.0f;
+                const Vec2 away = Vec2::fromAngle(keysFacing(bearing(p, target->position), off) + 180.0f);
+                if (grid.empty() || grid.lineClear(p, p + away * 2.0f)) evadeDir_ = away;
+            }
             // Cornered: nowhere to run, so stand and shoot.
             if (!(evadeDir_ == Vec2{})) evadeUntil_ = now + 0.35;
         }
         if (now < evadeUntil_) {
             intent_ = "back off";
             hands.move = evadeDir_;
+            // With the pointer the survivor keeps its aim while it walks away.
+            if (plan_.bot == Bot::Mouse && target) {
+                bool fired = false;
+                mouseShoot(view, *player, *target, bearing(p, target->position), hands, fired);
+                intent_ = "back off";
+            }
+            // With keys: a turn and a shot now and then, when the line holds it.
+            if (plan_.bot == Bot::Keys && target && (turnFrames_ > 0 || now - lastFire_ >= 0.3)) {
+                float off = 0.0f;
+                const float want = bearing(p, target->position);
+                keysFacing(want + aimError(target->id, now), off);
+                const float d = Vec2::distance(p, target->position);
+                if (off <= std::clamp(std::atan2(std::max(target->radius, 0.3f), d) * kDeg, 2.0f, 12.0f)) {
+                    bool fired = false;
+                    Hands shot;
+                    keysShoot(view, grid, *player, *target, want, 12.0f, shot, fired);
+                    hands.move = shot.move;
+                    hands.keys = shot.keys;
+                    intent_ = fired ? "back off, shoot" : "back off";
+                }
+            }
             return hands;
         }
     }
@@ -604,7 +656,8 @@ Hands AutoPlayer::mission(const SceneView& shown, const engine::NavGrid& grid) {
         }
         const float off = std::fabs(angleDelta(player->rotation, want));
         const float tolerance =
-            std::clamp(std::atan2(std::max(target->radius, 0.3f) * 0.7f, d) * kDeg, 1.5f, 10.0f);
+            limited() ? std::clamp(std::atan2(std::max(target->radius, 0.3f), d) * kDeg, 2.0f, 12.0f)
+                      : std::clamp(std::atan2(std::max(target->radius, 0.3f) * 0.7f, d) * kDeg, 1.5f, 10.0f);
         auto grenade = [&] {
             int group = 0;
             for (auto* e : enemies)
@@ -801,6 +854,21 @@ float AutoPlayer::aimError(uint64_t target, double now) {
     return aimError_;
 }
 
+float AutoPlayer::keysFacing(float degrees, float& off) const {
+    float best = 0.0f;
+    off = 1e9f;
+    for (int k = 0; k < 8; ++k) {
+        if (diagonalsOnly_ && k % 2 == 0) continue;
+        const float f = 45.0f * static_cast<float>(k);
+        const float o = std::fabs(angleDelta(f, degrees));
+        if (o < off) {
+            off = o;
+            best = f;
+        }
+    }
+    return best;
+}
+
 void AutoPlayer::keysShoot(const SceneView& view, const engine::NavGrid& grid, const ObjectView& player,
                            const ObjectView& target, float want, float tolerance, Hands& hands, bool& fired) {
     const double now = view.gameTime;
@@ -810,6 +878,8 @@ void AutoPlayer::keysShoot(const SceneView& view, const engine::NavGrid& grid, c
     // The last turn, once the view shows what it did: does one key alone turn the survivor?
     if (!turnJudged_ && turnFrames_ == 0 && now >= turnAt_ + kReaction + 0.1) {
         turnJudged_ = true;
+        // Judged on a fresh view only: later, anything may have turned it since.
+        if (now > turnAt_ + kReaction + 0.4) return keysShoot(view, grid, player, target, want, tolerance, hands, fired);
         if (straight(turnTo_) && !straightTurns_) {
             if (std::fabs(angleDelta(player.rotation, turnTo_)) < 1.0f)
                 straightTurns_ = true;
@@ -817,24 +887,13 @@ void AutoPlayer::keysShoot(const SceneView& view, const engine::NavGrid& grid, c
                 diagonalsOnly_ = true;
         }
     }
-    auto nearestFacing = [&](float degrees, float& off) {
-        float best = 0.0f;
-        off = 1e9f;
-        for (int k = 0; k < 8; ++k) {
-            if (diagonalsOnly_ && k % 2 == 0) continue;
-            const float f = 45.0f * static_cast<float>(k);
-            const float o = std::fabs(angleDelta(f, degrees));
-            if (o < off) {
-                off = o;
-                best = f;
-            }
-        }
-        return best;
-    };
+    auto nearestFacing = [&](float degrees, float& off) { return keysFacing(degrees, off); };
+    // Once the keys have rested a while the screen shows the facing (a boss's shove spins it).
+    if (facingBelief_ < 0.0f || now - facingSince_ > kReaction + 0.1) facingBelief_ = player.rotation;
     float off = 0.0f;
     const float facing = nearestFacing(aim, off);
     if (off <= tolerance) {
-        if (std::fabs(angleDelta(player.rotation, facing)) < 1.0f && turnFrames_ == 0) {
+        if (std::fabs(angleDelta(facingBelief_, facing)) < 1.0f && turnFrames_ == 0) {
             intent_ = "shoot";
             const double before = lastFire_;
             tap(hands, kFireKey, lastFire_, 0.12, now);
@@ -842,8 +901,10 @@ void AutoPlayer::keysShoot(const SceneView& view, const engine::NavGrid& grid, c
             return;
         }
         intent_ = "turn";
-        // A turn is a short press of the direction; then wait to see it before pressing again.
-        if (turnFrames_ == 0 && now >= turnAt_ + kReaction + 0.1) {
+        // A turn is a short press of the direction. One that should turn the survivor is
+        // known to; one that may not is watched before pressing again.
+        const bool known = std::fmod(facing, 90.0f) != 0.0f || straightTurns_;
+        if (turnFrames_ == 0 && (known || now >= turnAt_ + kReaction + 0.1)) {
             turnAt_ = now;
             turnTo_ = facing;
             turnFrames_ = 2;
@@ -865,6 +926,9 @@ void AutoPlayer::keysShoot(const SceneView& view, const engine::NavGrid& grid, c
         if (!grid.empty() && !grid.lineClear(player.position, q)) continue;
         float err = 0.0f;
         nearestFacing(bearing(q, target.position) + error, err);
+        // Sideways and away beats sideways and nearer: the keys cannot shoot while backing off.
+        const float nearer = Vec2::distance(player.position, target.position) - Vec2::distance(q, target.position);
+        err += 8.0f * nearer;
         if (Vec2::distance(q, target.position) < kTooClose + target.radius) err += 90.0f;
         if (err < bestErr) {
             bestErr = err;

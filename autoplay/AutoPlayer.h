@@ -111,6 +111,8 @@ private:
     float aimError(uint64_t target, double now);
     void keysShoot(const SceneView& view, const engine::NavGrid& grid, const ObjectView& player,
                    const ObjectView& target, float want, float tolerance, Hands& hands, bool& fired);
+    // The facing of the keys nearest `degrees`, and how far off it is.
+    float keysFacing(float degrees, float& off) const;
     void mouseShoot(const SceneView& view, const ObjectView& player, const ObjectView& target, float want,
                     Hands& hands, bool& fired);
     const ObjectView* explore(const engine::NavGrid& grid, double now);
@@ -178,7 +180,8 @@ private:
     float aimError_ = 0.0f;
     uint64_t aimErrorFor_ = 0;
     double aimErrorUntil_ = 0.0;
-    // Keys: a turn is a short press of a direction, judged once the view shows it. A survivor
+    // Keys: a turn is a short press of a direction, judged once the view shows it; the facing
+    // the keys gave since is known without looking. A survivor
     // that does not turn along one axis alone leaves the bot the four diagonals.
     double turnAt_ = -10.0;
     float turnTo_ = 0.0f;
@@ -187,6 +190,10 @@ private:
     int straightFails_ = 0;
     bool straightTurns_ = false;
     bool diagonalsOnly_ = false;
+    float facingBelief_ = -1.0f;  // degrees, or −1: not known
+    std::vector<engine::KeyCode> heldAlone_;  // one movement key held since heldAloneSince_
+    double heldAloneSince_ = 0.0;
+    double facingSince_ = -10.0;
     // Mouse: the target under the pointer and since when; a shot is a click, down then up.
     uint64_t pointedAt_ = 0;
     double pointedSince_ = 0.0;

@@ -8,6 +8,8 @@
 
 namespace {
 
+int numberAfter(const std::string& json, const std::string& key, size_t from = 0);
+
 class AutoplayRun : public ScratchDirTest {
 protected:
     AutoplayRun() : ScratchDirTest("dt-autoplay-") {}
@@ -18,21 +20,31 @@ protected:
 };
 
 TEST_F(AutoplayRun, ARecordedRunReplaysWithoutTheBotToTheSameReportAndTheSameSeedPlaysTheSameRun) {
-    const fs::path rec = dir / "bot.rec", a = dir / "a.json", b = dir / "b.json", c = dir / "c.json";
-    const std::string arena = "--scene 3 --frames 1500 --seed 11 ";
-    RunResult bot = deadtown(headless("a", arena + "--autoplay --record " + rec.string() + " --report " + a.string()));
-    ASSERT_EQ(bot.status, 0) << bot.output;
-    RunResult replay = deadtown(headless("b", arena + "--replay " + rec.string() + " --report " + b.string()));
-    ASSERT_EQ(replay.status, 0) << replay.output;
-    const std::string ja = slurp(a);
-    EXPECT_NE(ja.find("\"run\": {"), std::string::npos) << ja;
-    EXPECT_EQ(ja, slurp(b));
-    // The bot pressed something: the recording is not all empty frames.
-    EXPECT_NE(slurp(rec).find(" k="), std::string::npos);
+    // The stick bot, and the mouse bot, whose pointer aims and fires: what it did is all in
+    // the recording.
+    for (std::string bot : {"", "mouse"}) {
+        SCOPED_TRACE("bot '" + bot + "'");
+        const fs::path rec = dir / (bot + "bot.rec"), a = dir / (bot + "a.json"), b = dir / (bot + "b.json"),
+                       c = dir / (bot + "c.json");
+        const std::string arena = "--scene 3 --frames 1500 --seed 11 --autoplay " + bot + " ";
+        RunResult played = deadtown(headless(bot + "a", arena + "--record " + rec.string() + " --report " + a.string()));
+        ASSERT_EQ(played.status, 0) << played.output;
+        RunResult replay = deadtown(
+            headless(bot + "b", "--scene 3 --frames 1500 --seed 11 --replay " + rec.string() + " --report " + b.string()));
+        ASSERT_EQ(replay.status, 0) << replay.output;
+        const std::string ja = slurp(a);
+        EXPECT_NE(ja.find("\"run\": {"), std::string::npos) << ja;
+        EXPECT_EQ(ja, slurp(b));
+        // The bot pressed something: the recording is not all empty frames.
+        EXPECT_NE(slurp(rec).find(" k="), std::string::npos);
+        if (bot == "mouse") {
+            EXPECT_GT(numberAfter(ja, "enemyKilledInCurrentMission"), 0) << "the pointer's shots killed" << ja;
+        }
 
-    RunResult again = deadtown(headless("c", arena + "--autoplay --report " + c.string()));
-    ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_EQ(ja, slurp(c));
+        RunResult again = deadtown(headless(bot + "c", arena + "--report " + c.string()));
+        ASSERT_EQ(again.status, 0) << again.output;
+        EXPECT_EQ(ja, slurp(c));
+    }
 }
 
 TEST_F(AutoplayRun, ItsFlagsGoTogetherOrSaySoByName) {
@@ -45,6 +57,7 @@ TEST_F(AutoplayRun, ItsFlagsGoTogetherOrSaySoByName) {
         {"--headless --autoplay --autoplay-gameover 5", "--autoplay-gameover: '5'"},
         {"--headless --autoplay --loops 0", "--loops: '0'"},
         {"--headless --autoplay --replay x.rec", "--autoplay and --replay"},
+        {"--headless --autoplay joystick", "--autoplay: 'joystick' is not a bot"},
     };
     for (auto& c : cases) {
         RunResult r = deadtown(c.args);
@@ -58,7 +71,7 @@ TEST_F(AutoplayRun, ItsFlagsGoTogetherOrSaySoByName) {
 namespace {
 
 // The figure after `"key": ` in `json`, from `from` on; -1 when absent.
-int numberAfter(const std::string& json, const std::string& key, size_t from = 0) {
+int numberAfter(const std::string& json, const std::string& key, size_t from) {
     size_t at = json.find("\"" + key + "\": ", from);
     if (at == std::string::npos) return -1;
     return std::atoi(json.c_str() + at + key.size() + 4);
