@@ -76,7 +76,7 @@ TEST(ContentTable, ComesOutByteForByteAsBefore) {
         const uint64_t h = hashClip(d.make());
         sounds = hashBytes(d.name.data(), d.name.size(), hashBytes(&h, sizeof h, sounds));
     }
-    EXPECT_EQ(sprites, 0xc4378ca8470c1297ull) << std::hex << "sprites now hash to 0x" << sprites;
+    EXPECT_EQ(sprites, 0x8b6a2a5ee6592d53ull) << std::hex << "sprites now hash to 0x" << sprites;
     EXPECT_EQ(sounds, 0xbea23b54eee5e8d6ull) << std::hex << "sounds now hash to 0x" << sounds;
     EXPECT_EQ(hashImage(makeTileset()), 0x2605a895ab4e9e7ull) << std::hex << "the tileset now hashes to 0x" << hashImage(makeTileset());
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "PlayerFixture.h"
-#include "SurvivorFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/PauseDialogScript.h"
@@ -63,15 +62,9 @@ TEST_F(Aim, TheRightStickSetsTheFacingPastItsDeadZoneAndAtRestLeavesIt) {
     EXPECT_LT(playerObject->position().y, -0.1f);
 }
 
-}  // namespace
-}  // namespace playertest
-
-namespace survivortest {
-namespace {
-
-class AimHud : public SurvivorFixture {
+class AimHud : public PlayerFixture {
 protected:
-    Input& input() { return *services.input(); }
+    AimHud() : PlayerFixture(kMissionHud) {}
     // A click: down one frame, up the next.
     void click(Vec2 at) {
         input().pointerButtonDown(at);
@@ -124,4 +117,4 @@ TEST_F(AimHud, TheJoystickIsNotShownOnADesktopAndShowsFromTheFirstTouch) {
 }
 
 }  // namespace
-}  // namespace survivortest
+}  // namespace playertest
