@@ -87,7 +87,11 @@ void CameraBounds::onLateFrame() {
         engine::Vec2 screen;
         hudRects(screenRects_, screen);
         if (screen.x > 0.0f && screen.y > 0.0f)
-            for (const auto& s : screenRects_) {
+            for (auto s : screenRects_) {
+                // A panel that moves (the minimap under a readout that pops) is where it was
+                // last frame: a few pixels of room keep its next step off the survivor.
+                constexpr float kRoom = 3.0f;
+                s = {s.x - kRoom, s.y - kRoom, s.w + 2.0f * kRoom, s.h + 2.0f * kRoom};
                 // Output pixels (y down from the top-left) to world offsets from the view's centre.
                 const float x0 = (s.x / screen.x - 0.5f) * 2.0f * half.x;
                 const float x1 = ((s.x + s.w) / screen.x - 0.5f) * 2.0f * half.x;
