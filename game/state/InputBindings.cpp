@@ -238,6 +238,6 @@ std::string InputBindings::helpLine() {
         }
         return out.empty() ? std::string("-") : out;
     };
-    return "Move: " + (move.empty() ? std::string("-") : move) + "    Fire: " + first(r[Fire].keys, 2) +
-           "    Change gun: " + first(r[ChangeGun].keys, 1) + "    Grenade: " + first(r[Grenade].keys, 1);
+    return "Move: " + (move.empty() ? std::string("-") : move) + "    Aim: mouse / right stick    Fire: " +
+           first(r[Fire].keys, 2) + " / left click    Change gun: " + first(r[ChangeGun].keys, 1) + "    Grenade: " + first(r[Grenade].keys, 1);
 }

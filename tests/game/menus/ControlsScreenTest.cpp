@@ -73,7 +73,7 @@ TEST_F(ControlsScreenTest, TheKeyboardAloneRebindsFireAndTheNewKeyFiresInAMissio
     EXPECT_EQ(gun->ammoPistol, before) << "Space fires no longer";
     press(SDLK_f);
     EXPECT_EQ(gun->ammoPistol, before - 1);
-    EXPECT_EQ(textOf("KeysHelp"), "Move: WASD / arrows    Fire: F    Change gun: Q    Grenade: G");
+    EXPECT_EQ(textOf("KeysHelp"), "Move: WASD / arrows    Aim: mouse / right stick    Fire: F / left click    Change gun: Q    Grenade: G");
 }
 
 TEST_F(ControlsScreenTest, TheGamepadAloneRebindsChangeGunAndResetUndoesIt) {

@@ -121,12 +121,12 @@ TEST_F(InputBindingsTest, AStoredValueThatNamesNoKeyGivesThatActionItsDefaultsAn
 }
 
 TEST_F(InputBindingsTest, TheHelpLineNamesTheKeysBoundNow) {
-    EXPECT_EQ(InputBindings::helpLine(), "Move: WASD / arrows    Fire: Space / J    Change gun: Q    Grenade: G");
+    EXPECT_EQ(InputBindings::helpLine(), "Move: WASD / arrows    Aim: mouse / right stick    Fire: Space / J / left click    Change gun: Q    Grenade: G");
     InputBindings::bindKey(A::Fire, SDLK_f, store);
     InputBindings::bindKey(A::MoveUp, SDLK_i, store);  // alone: the arrows no longer make a set
-    EXPECT_EQ(InputBindings::helpLine(), "Move: IASD    Fire: F    Change gun: Q    Grenade: G");
+    EXPECT_EQ(InputBindings::helpLine(), "Move: IASD    Aim: mouse / right stick    Fire: F / left click    Change gun: Q    Grenade: G");
     InputBindings::bindKey(A::MoveDown, SDLK_LSHIFT, store);
-    EXPECT_EQ(InputBindings::helpLine(), "Move: I A LEFT SHIFT D    Fire: F    Change gun: Q    Grenade: G");
+    EXPECT_EQ(InputBindings::helpLine(), "Move: I A LEFT SHIFT D    Aim: mouse / right stick    Fire: F / left click    Change gun: Q    Grenade: G");
 }
 
 }  // namespace
