@@ -73,8 +73,8 @@ const engine::ComponentRef<engine::AudioSource>& Gun::reloadSoundOf(int gun) con
 
 void Gun::FireBullet() {
     if (isGunReloading) return;
-    const GunSpec* spec = gunSpec(KEY::GUN);
-    if (!spec) {
+    const GunSpec* row = gunSpec(KEY::GUN);
+    if (!row) {
         updateAmmo();
         return;
     }
@@ -86,11 +86,11 @@ void Gun::FireBullet() {
     }
     if (animatorPlayer) animatorPlayer->setTrigger("Shoot");
     play(shotSoundOf(KEY::GUN));
-    engine::GameObject& muzzle = spec->fromHandGunPoint ? *handGunPoint : *shortGunPoint;
-    const float rotation = spec->turnedAsGun ? gameObject().rotation() : muzzle.rotation();
-    const engine::Vec2 forward = muzzle.right() * spec->impulse;
-    const engine::Vec2 side = upOf(muzzle) * spec->sideImpulse;
-    for (int i = 0; i < spec->bullets; ++i)
+    engine::GameObject& muzzle = row->fromHandGunPoint ? *handGunPoint : *shortGunPoint;
+    const float rotation = row->turnedAsGun ? gameObject().rotation() : muzzle.rotation();
+    const engine::Vec2 forward = muzzle.right() * row->impulse;
+    const engine::Vec2 side = upOf(muzzle) * row->sideImpulse;
+    for (int i = 0; i < row->bullets; ++i)
         spawnBullet(muzzle, rotation, forward, i == 0 ? engine::Vec2{} : i % 2 == 1 ? side : -side);
     if (cameraController && KEY::isShootEffect) startSequence(cameraController->shake(shakeForce));
     *magazine -= 1;
@@ -100,9 +100,9 @@ void Gun::FireBullet() {
 
 void Gun::gunReload() {
     if (isGunReloading) return;
-    const GunSpec* spec = gunSpec(KEY::GUN);
-    if (!spec) return;
-    if (spec->reserve && *spec->reserve <= 0) {
+    const GunSpec* row = gunSpec(KEY::GUN);
+    if (!row) return;
+    if (row->reserve && *row->reserve <= 0) {
         play(audioGunEmpty);
         return;
     }
@@ -114,7 +114,7 @@ engine::Sequence Gun::reload() {
     animatorPlayer->setTrigger("Reload");
     co_await engine::wait(1.5);
     // The gun may have changed during the wait: the one selected now is refilled.
-    if (const GunSpec* spec = gunSpec(KEY::GUN)) refill(*magazineOf(KEY::GUN), *spec, reloadSoundOf(KEY::GUN));
+    if (const GunSpec* row = gunSpec(KEY::GUN)) refill(*magazineOf(KEY::GUN), *row, reloadSoundOf(KEY::GUN));
     updateAmmo();
     co_await engine::wait(0.5);
     isGunReloading = false;
@@ -122,12 +122,12 @@ engine::Sequence Gun::reload() {
 
 void Gun::updateAmmo() {
     if (!ammoText) return;
-    const GunSpec* spec = gunSpec(KEY::GUN);
-    if (!spec) return;
+    const GunSpec* row = gunSpec(KEY::GUN);
+    if (!row) return;
     std::string text = std::to_string(*magazineOf(KEY::GUN));
     text += '/';
-    text += std::to_string(spec->magazine);
-    text += spec->reserve ? " (" + std::to_string(*spec->reserve) + ")" : std::string(" (\u221E)");
+    text += std::to_string(row->magazine);
+    text += row->reserve ? " (" + std::to_string(*row->reserve) + ")" : std::string(" (\u221E)");
     ammoText->text = text;
 }
 
