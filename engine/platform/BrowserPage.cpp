@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #endif
 
 namespace engine {
@@ -88,7 +89,8 @@ void attachBrowserPage(Engine& engine) { attached = &engine; }
 
 // The running scene as JSON: its index, the frame count, every active object that has a tag
 // or a place on the interface, with its world position and (on the interface) its rectangle
-// on screen in output pixels, the text of every active label, and the preference store.
+// on screen in output pixels ("widget" when a press there reaches a widget that takes it now:
+// a button, a slider, a joystick), the text of every active label, and the preference store.
 // Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_debug_state() {
     static std::string out;
@@ -117,6 +119,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_debug_state() {
                 engine::ui::Rect r = rt->screenRect();
                 std::snprintf(num, sizeof num, ",\"rect\":[%.1f,%.1f,%.1f,%.1f]", r.x, r.y, r.w, r.h);
                 out += num;
+                auto* widget = o->getComponent<engine::ui::Selectable>();
+                if (widget && widget->enabled() && widget->isInteractable()) out += ",\"widget\":true";
             }
             out += '}';
         }

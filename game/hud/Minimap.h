@@ -39,7 +39,7 @@ public:
     // Canvas units: the map's width, its gaps to the screen's left side and to the top row.
     static constexpr float kWidth = 220.0f;
     static constexpr float kMargin = 20.0f;
-    static constexpr float kButton = 72.0f;  // the handheld's button, left of the map
+    static constexpr float kButton = 88.0f;  // the handheld's button, left of the map (kit::kTouch)
     // Pixels of the wall texture per map tile.
     static constexpr int kCellPixels = 3;
 

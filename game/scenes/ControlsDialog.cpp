@@ -3,37 +3,69 @@
 #include "game/scenes/MenuScenes.h"
 #include "game/scenes/SceneKit.h"
 
-// Two columns of six rows under the title: a label, the keys, the gamepad buttons; then what
-// the screen says, RESET and BACK. Cells and buttons are 82 canvas units tall, a thumb's
-// width on a phone held sideways; the panel takes the layout's whole height.
+namespace {
+
+// One way of setting the rows out: `columns` columns of rows under the title, each row a
+// label, the keys and the gamepad buttons, cells kit::kTouch tall so a thumb hits them.
+struct Grid {
+    int columns;
+    float column;  // a column's width
+    float label;   // the label's width, then the cells'
+    float cell;
+};
+constexpr float kTop = 96, kRowStep = 96, kLeft = 24, kGap = 6;
+// Sideways three columns of four rows fill the layout's width; upright two of six.
+constexpr Grid kWide{3, 397, 125, 124}, kUpright{2, 324, 98, 107};
+constexpr engine::Vec2 kWidePanel{1240, 600}, kUprightPanel{696, 880};
+
+engine::Vec2 cellAt(const Grid& g, int action, int part) {
+    const int rows = (InputBindings::kActions + g.columns - 1) / g.columns;
+    const float x = kLeft + static_cast<float>(action / rows) * g.column;
+    const float y = kTop + static_cast<float>(action % rows) * kRowStep;
+    if (part == 0) return {x, y};
+    return {x + g.label + kGap + static_cast<float>(part - 1) * (g.cell + kGap), y};
+}
+
+// Places `o`, part `part` of the row of `action` (0 the label, 1 the keys, 2 the buttons).
+void placeCell(engine::GameObject& o, int action, int part) {
+    const float width = part == 0 ? kUpright.label : kUpright.cell;
+    menukit::upright(o, {0, 0}, cellAt(kUpright, action, part), {width, kit::kTouch});
+}
+
+}  // namespace
+
+// The rows under the title, then what the screen says, RESET and BACK. Every cell and button
+// is kit::kTouch tall; the panel takes most of the layout.
 ControlsScreen& addControlsDialog(engine::Scene& s, engine::GameObject& canvas) {
-    menukit::Dialog d = menukit::dialog(s, canvas, "ControlsDialog", "CONTROLS", {1240, 720});
+    menukit::Dialog d = menukit::dialog(s, canvas, "ControlsDialog", "CONTROLS", kWidePanel, kUprightPanel);
     auto& screen = d.root.addComponent<ControlsScreen>();
     // It opens over a settings dialog: only its own rows should be read.
     d.frame.dim = {0.0f, 0.0f, 0.0f, 0.92f};
-    constexpr float kTop = 128, kRowStep = 83, kColumn = 610, kLeft = 24;
-    constexpr int kRows = 6;
-    constexpr engine::Vec2 kCell{176, 82};
+    const engine::Vec2 kCell{kWide.cell, kit::kTouch};
     engine::ui::Button* first = nullptr;
     for (int i = 0; i < InputBindings::kActions; ++i) {
         const auto a = static_cast<InputBindings::Action>(i);
         const InputBindings::Row& row = InputBindings::row(a);
-        const float x = kLeft + (i / kRows) * kColumn, y = kTop + (i % kRows) * kRowStep;
-        kit::text(s, d.panel, std::string("Label_") + row.tag, row.label, 24, {0, 0}, {x, y}, {210, kCell.y},
-                  engine::ui::TextAnchor::MiddleLeft);
-        auto& key = kit::button(s, d.panel, std::string("btnKey_") + row.tag, "", {0, 0}, {x + 214, y}, kCell, 22,
-                                kit::Style::Secondary);
+        auto& label = kit::text(s, d.panel, std::string("Label_") + row.tag, row.label, 22, {0, 0}, cellAt(kWide, i, 0),
+                                {kWide.label, kCell.y}, engine::ui::TextAnchor::MiddleLeft);
+        placeCell(label.gameObject(), i, 0);
+        auto& key = kit::button(s, d.panel, std::string("btnKey_") + row.tag, "", {0, 0}, cellAt(kWide, i, 1), kCell,
+                                20, kit::Style::Secondary);
+        placeCell(key.gameObject(), i, 1);
         key.onClick.add([ref = engine::ComponentRef<ControlsScreen>(screen), a] {
             if (auto* c = ref.get()) c->chooseKey(a);
         });
         screen.keyButtons[i] = key;
         if (!first) first = &key;
         if (row.padFixed) {
-            kit::text(s, d.panel, std::string("Pad_") + row.tag, "LEFT STICK", 22, {0, 0}, {x + 398, y}, kCell,
-                      engine::ui::TextAnchor::MiddleCenter, {0.8f, 0.8f, 0.8f, 1.0f});
+            auto& pad = kit::text(s, d.panel, std::string("Pad_") + row.tag, "LEFT STICK", 20, {0, 0},
+                                  cellAt(kWide, i, 2), kCell, engine::ui::TextAnchor::MiddleCenter,
+                                  {0.8f, 0.8f, 0.8f, 1.0f});
+            placeCell(pad.gameObject(), i, 2);
         } else {
-            auto& pad = kit::button(s, d.panel, std::string("btnPad_") + row.tag, "", {0, 0}, {x + 398, y}, kCell, 22,
-                                    kit::Style::Secondary);
+            auto& pad = kit::button(s, d.panel, std::string("btnPad_") + row.tag, "", {0, 0}, cellAt(kWide, i, 2),
+                                    kCell, 20, kit::Style::Secondary);
+            placeCell(pad.gameObject(), i, 2);
             pad.onClick.add([ref = engine::ComponentRef<ControlsScreen>(screen), a] {
                 if (auto* c = ref.get()) c->chooseButton(a);
             });
@@ -41,8 +73,10 @@ ControlsScreen& addControlsDialog(engine::Scene& s, engine::GameObject& canvas) 
         }
     }
     // The bottom row: what the screen says on the left, RESET and BACK on the right.
+    // Upright the words take a line of their own above the buttons.
     screen.prompt = kit::text(s, d.panel, "Prompt", "", 24, {0, 1}, {kLeft, -8}, {660, kCell.y},
                               engine::ui::TextAnchor::MiddleLeft, {1.0f, 0.82f, 0.35f, 1.0f});
+    menukit::upright(screen.prompt->gameObject(), {0, 1}, {kLeft, -104}, {kUprightPanel.x - 2 * kLeft, 80});
     auto& reset = kit::button(s, d.panel, "btnReset", "RESET", {1.0f, 1.0f}, {-290, -8}, {250, kCell.y}, 30,
                               kit::Style::Secondary);
     auto& close = kit::button(s, d.panel, "btnClose", "BACK", {1.0f, 1.0f}, {-kLeft, -8}, {250, kCell.y}, 30);

@@ -52,7 +52,7 @@ void buildCreditsScene(engine::Scene& s) {
     engine::GameObject& backObject = s.createObject("Back");
     auto& back = backObject.addComponent<BackButton>();
     back.clickSound = menukit::sound(s, canvas, "Click", "button_click");
-    auto& home = kit::button(s, canvas, "btnBack", "BACK", {0.5f, 1.0f}, {0, -30}, {260, 80}, 34,
+    auto& home = kit::button(s, canvas, "btnBack", "BACK", {0.5f, 1.0f}, {0, -30}, {260, kit::kTouch}, 34,
                                  kit::Style::Secondary);
     home.onClick.add(kit::call(back, &BackButton::backHome));
     auto& scope = menukit::scopeOf(canvas);

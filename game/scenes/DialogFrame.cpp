@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/menus/CanvasFit.h"
 
 namespace {
 
@@ -20,15 +21,22 @@ float popScale(double t, float length) {
 
 }  // namespace
 
+engine::Vec2 DialogFrame::panelSizeNow() const {
+    if (uprightPanelSize.x > 0.0f && uprightPanelSize.y > 0.0f && CanvasFit::uprightAt(gameObject()))
+        return uprightPanelSize;
+    return panelSize;
+}
+
 float DialogFrame::fitScale() const {
     constexpr float kMargin = 12.0f;  // canvas units kept clear on each side
+    const engine::Vec2 panel = panelSizeNow();
     for (const engine::GameObject* o = &gameObject(); o; o = o->parent()) {
         const auto* canvas = o->getComponent<engine::ui::Canvas>();
         if (!canvas) continue;
         const float s = canvas->scaleFactor();
-        if (s <= 0.0f || panelSize.x <= 0.0f || panelSize.y <= 0.0f) return 1.0f;
+        if (s <= 0.0f || panel.x <= 0.0f || panel.y <= 0.0f) return 1.0f;
         const engine::Vec2 screen = canvas->screenSize() / s;
-        return std::min({1.0f, (screen.x - 2 * kMargin) / panelSize.x, (screen.y - 2 * kMargin) / panelSize.y});
+        return std::min({1.0f, (screen.x - 2 * kMargin) / panel.x, (screen.y - 2 * kMargin) / panel.y});
     }
     return 1.0f;
 }
@@ -74,7 +82,7 @@ void DialogFrame::draw(engine::Renderer& renderer, const engine::ui::DrawContext
     engine::Color d = dim;
     d.a *= ctx.alpha;
     if (d.a > 0.0f) renderer.fillRect({0.0f, 0.0f}, renderer.outputSize(), d);
-    const engine::Vec2 size = panelSize * ctx.scale;
+    const engine::Vec2 size = panelSizeNow() * ctx.scale;
     const engine::Vec2 at = ctx.rect.center() - size * 0.5f;
     const engine::Color c = drawColor(ctx.alpha);
     if (c.a <= 0.0f) return;

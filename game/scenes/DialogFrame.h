@@ -17,6 +17,8 @@ class DialogFrame final : public engine::ui::Graphic {
 public:
     engine::SpritePtr panel;                                // drawn centred; none: a plain colour
     engine::Vec2 panelSize{640.0f, 360.0f};                 // canvas units
+    // The panel on a menu laid out upright (CanvasFit::upright); zero: panelSize.
+    engine::Vec2 uprightPanelSize{};
     engine::Color dim{0.0f, 0.0f, 0.0f, 0.6f};              // over the whole screen behind the panel
     float popSeconds = 0.18f;                               // real time from 90 % to full size
     // Focused on open (desktop only); when hidden, the first button shown among the children.
@@ -30,6 +32,8 @@ public:
 
     // 1, or less when the panel would not fit on the screen.
     float fitScale() const;
+    // panelSize, or uprightPanelSize while the menu lays out upright.
+    engine::Vec2 panelSizeNow() const;
 
 private:
     double openedAt_ = 0.0;

@@ -34,10 +34,14 @@ std::vector<Offered> offeredMaps() {
 void buildEndlessMapsScene(engine::Scene& s) {
     s.createObject("SaveLoad").addComponent<SaveLoadManager>();
     engine::GameObject& canvas = menukit::canvas(s, "EndlessCanvas");
+    menukit::hasUprightLayout(canvas);
     menukit::backdrop(s, canvas, 0.65f);
-    menukit::title(s, canvas, "Title", "ENDLESS NIGHT", 64, {0.5f, 0.0f}, {0, 40}, {900, 80});
-    kit::text(s, canvas, "Hint", "Waves without end, one life. Choose where to make your stand.", 28, {0.5f, 0.0f},
-              {0, 120}, {1100, 40}, engine::ui::TextAnchor::MiddleCenter, {0.85f, 0.85f, 0.85f, 1});
+    auto& title = menukit::title(s, canvas, "Title", "ENDLESS NIGHT", 64, {0.5f, 0.0f}, {0, 40}, {900, 80});
+    menukit::uprightTitle(title, {0.5f, 0.0f}, {0, 60}, {680, 80}, 60);
+    auto& hint = kit::text(s, canvas, "Hint", "Waves without end, one life. Choose where to make your stand.", 28,
+                           {0.5f, 0.0f}, {0, 120}, {1100, 40}, engine::ui::TextAnchor::MiddleCenter,
+                           {0.85f, 0.85f, 0.85f, 1});
+    menukit::upright(hint.gameObject(), {0.5f, 0.0f}, {0, 150}, {640, 80});
 
     engine::GameObject& controllerObject = s.createObject("ChooseEndlessMap");
     auto& chooser = controllerObject.addComponent<ChooseEndlessMap>();
@@ -48,12 +52,18 @@ void buildEndlessMapsScene(engine::Scene& s) {
     const float step = 232.0f;
     engine::GameObject& row = kit::rect(s, canvas, "Maps", {0.5f, 0.5f}, {0, 30},
                                         {static_cast<float>(maps.size()) * step, card.y});
+    // Upright, two to a row.
+    const float rowStep = card.y + 20.0f;
+    const float rows = static_cast<float>((maps.size() + 1) / 2);
+    menukit::upright(row, {0.5f, 0.5f}, {0, 30}, {2 * step, rows * rowStep});
     engine::ui::Button* first = nullptr;
     for (size_t i = 0; i < maps.size(); ++i) {
         chooser.maps.push_back(maps[i].path);
         const EndlessBest best = EndlessBest::read(s.engine().prefs(), EndlessBest::mapIdOf(maps[i].path, LevelLoader::assetDirectory() + "/levels"));
         engine::GameObject& button = kit::image(s, row, "Map" + std::to_string(i + 1), "ui_panel", {0.0f, 0.5f},
                                                 {static_cast<float>(i) * step + 6.0f, 0}, card);
+        menukit::upright(button, {0.0f, 0.0f},
+                         {static_cast<float>(i % 2) * step + 6.0f, static_cast<float>(i / 2) * rowStep}, card);
         auto& b = button.addComponent<engine::ui::Button>();
         b.targetGraphic = button.getComponent<engine::ui::Image>();
         kit::text(s, button, "Caption", maps[i].name, 28, {0.5f, 0.0f}, {0, 34}, {210, 44},
@@ -71,7 +81,7 @@ void buildEndlessMapsScene(engine::Scene& s) {
         if (!first) first = &b;
     }
 
-    auto& backButton = kit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, 76}, 32,
+    auto& backButton = kit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, kit::kTouch}, 32,
                                    kit::Style::Secondary);
     backButton.onClick.add(kit::call(chooser, &ChooseEndlessMap::back));
     auto& scope = menukit::scopeOf(canvas);

@@ -17,17 +17,17 @@ namespace {
 // One switch of the settings dialog: an icon, its name and an ON/OFF button.
 engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
                               const std::string& icon, const std::string& label, float y) {
-    menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y}, {380, 56});
-    return kit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
+    menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y + 16}, {380, 56});
+    return kit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, kit::kTouch}, 32);
 }
 
 }  // namespace
 
 void addVolumeRow(engine::Scene& s, engine::GameObject& panel, float y) {
-    menukit::iconLabel(s, panel, "VolumeRow", "icon_music", "VOLUME", 30, {0.0f, 0.0f}, {50, y}, {200, 56});
+    menukit::iconLabel(s, panel, "VolumeRow", "icon_music", "VOLUME", 30, {0.0f, 0.0f}, {50, y + 16}, {200, 56});
     // Far enough left of its readout that the focus ring does not cover the number.
-    auto& slider = menukit::slider(s, panel, "VolumeSlider", {1.0f, 0.0f}, {-160, y + 18}, {190, 24});
-    auto& readout = kit::text(s, panel, "VolumeReadout", "", 26, {1.0f, 0.0f}, {-24, y + 8}, {104, 40},
+    auto& slider = menukit::slider(s, panel, "VolumeSlider", {1.0f, 0.0f}, {-160, y + 32}, {190, 24});
+    auto& readout = kit::text(s, panel, "VolumeReadout", "", 26, {1.0f, 0.0f}, {-24, y + 24}, {104, 40},
                               engine::ui::TextAnchor::MiddleRight);
     readout.wrap = false;
     // The readout listens first, so it shows the volume the setting puts on the slider.
@@ -55,28 +55,34 @@ void buildMainMenuScene(engine::Scene& s) {
     for (const std::string& song : content::songNames()) music.songList.push_back(assets.sound(song));
 
     engine::GameObject& canvas = menukit::canvas(s, "MenuCanvas");
+    menukit::hasUprightLayout(canvas);
     menukit::backdrop(s, canvas, 0.0f);
-    menukit::title(s, canvas, "Title", "DEAD TOWN", 120, {0.5f, 0.0f}, {0, 70}, {1000, 140});
-    kit::text(s, canvas, "Tagline", "The dead walk the streets. Someone has to clear them.", 28, {0.5f, 0.0f},
-              {0, 210}, {1000, 40}, engine::ui::TextAnchor::MiddleCenter, {0.92f, 0.88f, 0.8f, 1.0f});
+    auto& title = menukit::title(s, canvas, "Title", "DEAD TOWN", 120, {0.5f, 0.0f}, {0, 50}, {1000, 140});
+    menukit::uprightTitle(title, {0.5f, 0.0f}, {0, 160}, {680, 140}, 80);
+    auto& tagline = kit::text(s, canvas, "Tagline", "The dead walk the streets. Someone has to clear them.", 28,
+                              {0.5f, 0.0f}, {0, 184}, {1000, 40}, engine::ui::TextAnchor::MiddleCenter,
+                              {0.92f, 0.88f, 0.8f, 1.0f});
+    menukit::upright(tagline.gameObject(), {0.5f, 0.0f}, {0, 310}, {600, 80});
     menu.clickSound = menukit::sound(s, canvas, "Click", "button_click");
     // A mission whose map could not be read came back here: say why.
     const std::vector<std::string> mapErrors = MissionScene::takeErrors();
     if (!mapErrors.empty()) {
         std::string why = "The mission could not start. " + mapErrors.front();
         if (mapErrors.size() > 1) why += " (and " + std::to_string(mapErrors.size() - 1) + " more)";
-        kit::text(s, canvas, "MapError", why, 22, {0.5f, 1.0f}, {0, -30}, {1200, 90},
-                  engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.4f, 1.0f});
+        auto& error = kit::text(s, canvas, "MapError", why, 22, {0.5f, 1.0f}, {0, -30}, {1200, 90},
+                                engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.4f, 1.0f});
+        menukit::upright(error.gameObject(), {0.5f, 1.0f}, {0, -30}, {680, 160});
     }
 
-    engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 80}, {420, 350});
-    auto& play = kit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 96}, 44);
-    auto& settings = kit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 112}, {360, 74}, 34,
+    engine::GameObject& gameMenu = kit::rect(s, canvas, "GameMenu", {0.5f, 0.5f}, {0, 84}, {420, 412});
+    menukit::upright(gameMenu, {0.5f, 0.5f}, {0, 150}, {420, 412});
+    auto& play = kit::button(s, gameMenu, "btnPlay", "PLAY", {0.5f, 0.0f}, {0, 0}, {400, 100}, 44);
+    auto& settings = kit::button(s, gameMenu, "btnSetting", "SETTINGS", {0.5f, 0.0f}, {0, 112}, {360, kit::kTouch}, 34,
                                  kit::Style::Secondary);
-    auto& credits = kit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 196}, {360, 74}, 34,
+    auto& credits = kit::button(s, gameMenu, "btnCredit", "CREDITS", {0.5f, 0.0f}, {0, 212}, {360, kit::kTouch}, 34,
                                 kit::Style::Secondary);
     // Shown on a desktop only (MainMenuScript::canQuit).
-    auto& quit = kit::button(s, gameMenu, "btnQuit", "QUIT", {0.5f, 0.0f}, {0, 280}, {360, 74}, 34,
+    auto& quit = kit::button(s, gameMenu, "btnQuit", "QUIT", {0.5f, 0.0f}, {0, 312}, {360, kit::kTouch}, 34,
                              kit::Style::Secondary);
     play.onClick.add(kit::call(menu, &MainMenuScript::play));
     settings.onClick.add(kit::call(menu, &MainMenuScript::setting));
@@ -88,8 +94,8 @@ void buildMainMenuScene(engine::Scene& s) {
 
     menukit::Dialog quitDialog = menukit::dialog(s, canvas, "QuitDialog", "QUIT THE GAME?", {600, 300});
     kit::text(s, quitDialog.panel, "Message", "Your progress is kept.", 26, {0.5f, 0.0f}, {0, 96}, {540, 60});
-    auto& yes = kit::button(s, quitDialog.panel, "btnQuitYes", "QUIT", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& stay = kit::button(s, quitDialog.panel, "btnQuitNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+    auto& yes = kit::button(s, quitDialog.panel, "btnQuitYes", "QUIT", {0.5f, 1.0f}, {-130, -30}, {220, kit::kTouch}, 32);
+    auto& stay = kit::button(s, quitDialog.panel, "btnQuitNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, kit::kTouch}, 32,
                              kit::Style::Secondary);
     yes.onClick.add(kit::call(menu, &MainMenuScript::quit));
     stay.onClick.add(kit::call(menu, &MainMenuScript::hideQuitDialog));
@@ -98,16 +104,16 @@ void buildMainMenuScene(engine::Scene& s) {
     menukit::scopeOf(quitDialog.root).onCancel.add(kit::call(menu, &MainMenuScript::hideQuitDialog));
     menu.quitDialog = quitDialog.root.ref();
 
-    menukit::Dialog settingDialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
+    menukit::Dialog settingDialog = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 500});
     engine::GameObject& dialog = settingDialog.root;
     engine::GameObject& panel = settingDialog.panel;
-    auto& musicSwitch = switchRow(s, panel, "btnBG_Music", "icon_music", "MUSIC", 100);
-    auto& shakeSwitch = switchRow(s, panel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
-    addVolumeRow(s, panel, 262);
-    auto& close = kit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {-140, -30}, {260, 72}, 32,
-                                  kit::Style::Secondary);
-    auto& controls = kit::button(s, panel, "btnControls", "CONTROLS", {0.5f, 1.0f}, {140, -30}, {260, 72}, 32,
-                                 kit::Style::Secondary);
+    auto& musicSwitch = switchRow(s, panel, "btnBG_Music", "icon_music", "MUSIC", 92);
+    auto& shakeSwitch = switchRow(s, panel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 192);
+    addVolumeRow(s, panel, 292);
+    auto& close = kit::button(s, panel, "btnClose", "CLOSE", {0.5f, 1.0f}, {-140, -24}, {260, kit::kTouch}, 32,
+                              kit::Style::Secondary);
+    auto& controls = kit::button(s, panel, "btnControls", "CONTROLS", {0.5f, 1.0f}, {140, -24}, {260, kit::kTouch},
+                                 32, kit::Style::Secondary);
     // Over the settings dialog, which it gives the keys back to when it closes.
     controls.onClick.add(kit::call(addControlsDialog(s, canvas), &ControlsScreen::show));
     settingDialog.frame.defaultButton = musicSwitch;

@@ -1,6 +1,6 @@
 #include "game/scenes/MenuKit.h"
 
-#include "game/menus/CanvasFit.h"
+#include <algorithm>
 
 #include "engine/render/AnimatorController.h"
 #include "engine/render/FontCache.h"
@@ -18,6 +18,19 @@ engine::GameObject& canvas(engine::Scene& s, const std::string& name, int sortin
     c.sortingOrder = sortingOrder;
     if (wholeLayout) o.addComponent<CanvasFit>().canvas = c;
     return o;
+}
+
+void hasUprightLayout(engine::GameObject& canvas) {
+    if (auto* fit = canvas.getComponent<CanvasFit>()) fit->upright = {720.0f, 1280.0f};
+}
+
+UprightPlacement& upright(engine::GameObject& object, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                          float scale) {
+    auto* p = object.getComponent<UprightPlacement>();
+    if (!p) p = &object.addComponent<UprightPlacement>();
+    p->upright = UprightPlacement::at(anchor, position, size);
+    p->upright.scale = scale;
+    return *p;
 }
 
 void backdrop(engine::Scene& s, engine::GameObject& parent, float shade) {
@@ -45,6 +58,19 @@ engine::ui::Text& title(engine::Scene& s, engine::GameObject& parent, const std:
     auto& t = kit::text(s, parent, name, text, fontSize, anchor, position, size, engine::ui::TextAnchor::MiddleCenter, color);
     t.setFont(engine::FontCache::kSansBold);
     return t;
+}
+
+void uprightTitle(engine::ui::Text& title, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, int fontSize) {
+    engine::GameObject& o = title.gameObject();
+    engine::GameObject* parent = o.parent();
+    // The shadow is the sibling made just before it.
+    for (size_t i = 1; parent && i < parent->childCount(); ++i)
+        if (parent->child(i) == &o) {
+            const float drop = static_cast<float>(fontSize) / 18.0f;
+            upright(*parent->child(i - 1), anchor, {position.x + drop, position.y + drop}, size).upright.fontSize =
+                fontSize;
+        }
+    upright(o, anchor, position, size).upright.fontSize = fontSize;
 }
 
 engine::AudioSource& sound(engine::Scene& s, engine::GameObject& parent, const std::string& name,
@@ -87,19 +113,30 @@ engine::ui::FocusScope& scopeOf(engine::GameObject& object) {
 }
 
 Dialog dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& heading,
-              engine::Vec2 size) {
+              engine::Vec2 size, engine::Vec2 uprightSize) {
     DialogFrame& frame = kit::dialog(s, parent, name, size);
-    kit::dialogTitle(s, frame, name + "Heading", heading, 38).color = {1.0f, 0.82f, 0.35f, 1.0f};
+    auto& title = kit::dialogTitle(s, frame, name + "Heading", heading, 38);
+    title.color = {1.0f, 0.82f, 0.35f, 1.0f};
     engine::GameObject& panel = kit::rect(s, frame.gameObject(), name + "Panel", {0.5f, 0.5f}, {0, 0}, size);
+    if (uprightSize.x > 0.0f && uprightSize.y > 0.0f) {
+        frame.uprightPanelSize = uprightSize;
+        auto* r = title.gameObject().getComponent<engine::ui::RectTransform>();
+        upright(title.gameObject(), {0.5f, 0.5f}, {0, -uprightSize.y * 0.5f + 52}, {uprightSize.x - 48, r->sizeDelta.y});
+        upright(panel, {0.5f, 0.5f}, {0, 0}, uprightSize);
+    }
     scopeOf(frame.gameObject());
     return {frame.gameObject(), panel, frame};
 }
 
 engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
                            engine::Vec2 position, engine::Vec2 size) {
-    engine::GameObject& o = kit::image(s, parent, name, "ui_slider_track", anchor, position, size);
+    // The band a finger takes, centred where the track was asked for.
+    const float band = std::max(size.y, kit::kTouch);
+    const engine::Vec2 at{position.x, position.y + (size.y - band) * (0.5f - anchor.y)};
+    engine::GameObject& o = kit::image(s, parent, name, "", anchor, at, {size.x, band}, {1, 1, 1, 0});
     auto& slider = o.addComponent<engine::ui::Slider>();
-    engine::GameObject& fillArea = kit::rect(s, o, name + "FillArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::GameObject& track = kit::image(s, o, name + "Track", "ui_slider_track", {0.5f, 0.5f}, {0, 0}, size);
+    engine::GameObject& fillArea = kit::rect(s, track, name + "FillArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
     fillArea.getComponent<engine::ui::RectTransform>()->stretch(6.0f);
     engine::GameObject& fill = kit::rect(s, fillArea, name + "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* fillRect = fill.getComponent<engine::ui::RectTransform>();
@@ -112,9 +149,11 @@ engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const s
     engine::GameObject& knob = kit::image(s, o, name + "Knob", "ui_slider_knob", {0.5f, 0.5f}, {0, 0},
                                           {size.y * 1.5f, size.y * 1.5f});
     knob.getComponent<engine::ui::Image>()->raycastTarget = false;
+    track.getComponent<engine::ui::Image>()->raycastTarget = false;
     slider.fillRect = fillRect;
     slider.handleRect = knob.getComponent<engine::ui::RectTransform>();
-    slider.targetGraphic = o.getComponent<engine::ui::Image>();
+    slider.trackRect = track.getComponent<engine::ui::RectTransform>();
+    slider.targetGraphic = track.getComponent<engine::ui::Image>();
     slider.setMinValue(0.0f);
     slider.setMaxValue(100.0f);
     kit::focusRing(s, o, slider, {size.x + 24.0f, size.y + 24.0f});

@@ -45,18 +45,29 @@ engine::AnimatorControllerPtr unfinishedPulse() {
 
 namespace {
 
-// Cards a page holds, side by side, and their size and spacing in canvas units.
+// Cards a page holds, side by side (two rows of two upright), and their size and spacing in
+// canvas units.
 constexpr int kCardsPerPage = 4;
 constexpr engine::Vec2 kCard{270, 330};
 constexpr float kCardStep = 290.0f;
+constexpr float kRowStep = 350.0f;
 
 // A page of the selection: a heading and a row for up to four cards.
 engine::GameObject& page(engine::Scene& s, engine::GameObject& canvas, const std::string& name,
                          const std::string& heading) {
     engine::GameObject& root = kit::rect(s, canvas, name, {0.5f, 0.0f}, {0, 0}, {1280, 720});
-    kit::text(s, root, "Heading", heading, 30, {0.5f, 0.0f}, {0, 126}, {900, 40}, engine::ui::TextAnchor::MiddleCenter,
-              {0.92f, 0.88f, 0.8f, 1.0f});
-    return kit::rect(s, root, "Cards", {0.5f, 0.5f}, {0, 30}, {kCardsPerPage * kCardStep, kCard.y});
+    menukit::upright(root, {0.5f, 0.0f}, {0, 0}, {720, 1280});
+    auto& title = kit::text(s, root, "Heading", heading, 30, {0.5f, 0.0f}, {0, 126}, {900, 40},
+                            engine::ui::TextAnchor::MiddleCenter, {0.92f, 0.88f, 0.8f, 1.0f});
+    menukit::upright(title.gameObject(), {0.5f, 0.0f}, {0, 150}, {680, 40});
+    engine::GameObject& cards = kit::rect(s, root, "Cards", {0.5f, 0.5f}, {0, 30}, {kCardsPerPage * kCardStep, kCard.y});
+    menukit::upright(cards, {0.5f, 0.5f}, {0, 20}, {2 * kCardStep, kCard.y + kRowStep});
+    return cards;
+}
+
+// A card's place: `k` from 0 in a row of four, or in two rows of two upright.
+void placeCard(engine::GameObject& card, int k) {
+    menukit::upright(card, {0.0f, 0.0f}, {(k % 2) * kCardStep + 10.0f, (k / 2) * kRowStep}, kCard);
 }
 
 // The four missions, as they open one after another.
@@ -69,6 +80,7 @@ engine::ui::Button* addMissions(engine::Scene& s, engine::GameObject& row, Choos
         if (n > 1 && s.engine().prefs().getInt("UNLOCK_MISSION_" + number, 0) != 1) {
             engine::GameObject& locked = kit::image(s, row, "Locked" + number, "ui_panel", {0.0f, 0.5f}, {x, 0}, kCard,
                                                     {0.55f, 0.55f, 0.6f, 1.0f});
+            placeCard(locked, n - 1);
             kit::image(s, locked, "LockIcon", "icon_lock", {0.5f, 0.5f}, {0, -20}, {96, 96});
             kit::text(s, locked, "LockedName", "MISSION " + number, 30, {0.5f, 0.0f}, {0, 28}, {240, 40});
             kit::text(s, locked, "LockedHint", "Finish mission " + std::to_string(n - 1) + " to open", 22,
@@ -77,6 +89,7 @@ engine::ui::Button* addMissions(engine::Scene& s, engine::GameObject& row, Choos
 
         // The button: child 0 its caption, child 1 its stars, an animator for the unfinished.
         engine::GameObject& button = kit::image(s, row, "Mission" + number, "ui_panel", {0.0f, 0.5f}, {x, 0}, kCard);
+        placeCard(button, n - 1);
         auto& b = button.addComponent<engine::ui::Button>();
         b.targetGraphic = button.getComponent<engine::ui::Image>();
         kit::text(s, button, "Caption", "MISSION " + number, 34, {0.5f, 0.0f}, {0, 26}, {250, 44},
@@ -100,12 +113,14 @@ engine::ui::Button* addMissions(engine::Scene& s, engine::GameObject& row, Choos
 // The card of a map from the maps folder, "Map" + its place in the list from 1: its name and
 // its best stars, or for a map that cannot be played a warning mark; choosing that one shows
 // why instead of starting it.
-engine::ui::Button& addMapCard(engine::Scene& s, engine::GameObject& row, int number, float x,
+engine::ui::Button& addMapCard(engine::Scene& s, engine::GameObject& row, int number, int k,
                                const MapFolder::Map& map, ChooseMissionController& chooser,
                                const std::function<void(const MapFolder::Map&)>& showErrors) {
     const bool broken = !map.errors.empty();
+    const float x = static_cast<float>(k) * kCardStep + 10.0f;
     engine::GameObject& card = kit::image(s, row, "Map" + std::to_string(number), "ui_panel", {0.0f, 0.5f}, {x, 0},
                                           kCard, broken ? engine::Color{0.8f, 0.62f, 0.6f, 1.0f} : engine::Color::white());
+    placeCard(card, k);
     auto& b = card.addComponent<engine::ui::Button>();
     b.targetGraphic = card.getComponent<engine::ui::Image>();
     kit::text(s, card, "Caption", map.name, 30, {0.5f, 0.0f}, {0, 22}, {250, 84}, engine::ui::TextAnchor::MiddleCenter,
@@ -137,8 +152,10 @@ void buildMissionSelectionScene(engine::Scene& s) {
     auto& assets = content::Library::shared();
     s.createObject("SaveLoad").addComponent<SaveLoadManager>();
     engine::GameObject& canvas = menukit::canvas(s, "MissionCanvas");
+    menukit::hasUprightLayout(canvas);
     menukit::backdrop(s, canvas, 0.55f);
-    menukit::title(s, canvas, "Title", "CHOOSE A MISSION", 64, {0.5f, 0.0f}, {0, 40}, {900, 80});
+    auto& title = menukit::title(s, canvas, "Title", "CHOOSE A MISSION", 64, {0.5f, 0.0f}, {0, 40}, {900, 80});
+    menukit::uprightTitle(title, {0.5f, 0.0f}, {0, 60}, {680, 80}, 54);
 
     engine::GameObject& controllerObject = s.createObject("ChooseMission");
     auto& chooser = controllerObject.addComponent<ChooseMissionController>();
@@ -175,8 +192,7 @@ void buildMissionSelectionScene(engine::Scene& s) {
         engine::GameObject& row = page(s, canvas, "MapsPage" + std::to_string(number), "YOUR MAPS");
         engine::ui::Button* first = nullptr;
         for (size_t k = i; k < maps.size() && k < i + kCardsPerPage; ++k) {
-            auto& b = addMapCard(s, row, static_cast<int>(k) + 1, static_cast<float>(k - i) * kCardStep + 10.0f, maps[k],
-                                 chooser, showErrors);
+            auto& b = addMapCard(s, row, static_cast<int>(k) + 1, static_cast<int>(k - i), maps[k], chooser, showErrors);
             if (!first) first = &b;
         }
         pages.pages.push_back({row.parent()->ref(), engine::ComponentRef<engine::ui::Selectable>(first)});
@@ -201,23 +217,29 @@ void buildMissionSelectionScene(engine::Scene& s) {
     engine::GameObject& backObject = s.createObject("Back");
     auto& back = backObject.addComponent<BackButton>();
     back.clickSound = chooser.clickSound;
-    auto& backButton = kit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, 76}, 32,
+    auto& backButton = kit::button(s, canvas, "btnBack", "BACK", {0.0f, 1.0f}, {40, -40}, {240, kit::kTouch}, 32,
                                    kit::Style::Secondary);
     backButton.onClick.add(kit::call(back, &BackButton::back));
-    auto& previous = kit::button(s, canvas, "btnPreviousPage", "PREVIOUS", {1.0f, 1.0f}, {-270, -40}, {220, 76}, 30,
-                                 kit::Style::Secondary);
-    auto& next = kit::button(s, canvas, "btnNextPage", "NEXT", {1.0f, 1.0f}, {-40, -40}, {220, 76}, 30);
+    auto& previous = kit::button(s, canvas, "btnPreviousPage", "PREVIOUS", {1.0f, 1.0f}, {-270, -40},
+                                 {220, kit::kTouch}, 30, kit::Style::Secondary);
+    auto& next = kit::button(s, canvas, "btnNextPage", "NEXT", {1.0f, 1.0f}, {-40, -40}, {220, kit::kTouch}, 30);
+    // Upright, the page buttons make a row of their own above BACK.
+    menukit::upright(previous.gameObject(), {0.0f, 1.0f}, {40, -150}, {220, kit::kTouch});
+    menukit::upright(next.gameObject(), {1.0f, 1.0f}, {-40, -150}, {220, kit::kTouch});
     previous.onClick.add(kit::call(pages, &MenuPages::previous));
     next.onClick.add(kit::call(pages, &MenuPages::next));
     pages.previousButton = previous.gameObject().ref();
     pages.nextButton = next.gameObject().ref();
-    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {0.5f, 1.0f}, {0, -58}, {120, 40});
+    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {0.5f, 1.0f}, {0, -64}, {120, 40});
+    menukit::upright(pages.label->gameObject(), {0.5f, 1.0f}, {0, -174}, {120, 40});
 
-    menukit::Dialog dialog = menukit::dialog(s, canvas, "MapErrorsDialog", "THIS MAP HAS ERRORS", {1100, 560});
+    menukit::Dialog dialog =
+        menukit::dialog(s, canvas, "MapErrorsDialog", "THIS MAP HAS ERRORS", {1100, 560}, {680, 900});
     why->root = dialog.root.ref();
     why->text = kit::text(s, dialog.panel, "Errors", "", 21, {0.5f, 0.0f}, {0, 90}, {1040, 330},
                           engine::ui::TextAnchor::UpperLeft, {1.0f, 0.9f, 0.88f, 1.0f});
-    auto& whyOk = kit::button(s, dialog.panel, "btnOK", "OK", {0.5f, 1.0f}, {0, -30}, {240, 76}, 32);
+    menukit::upright(why->text->gameObject(), {0.5f, 0.0f}, {0, 90}, {620, 660});
+    auto& whyOk = kit::button(s, dialog.panel, "btnOK", "OK", {0.5f, 1.0f}, {0, -30}, {240, kit::kTouch}, 32);
     dialog.frame.defaultButton = whyOk;
     auto close = [root = dialog.root.ref(), click = chooser.clickSound] {
         if (auto* c = click.get()) c->play();

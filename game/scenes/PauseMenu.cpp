@@ -12,8 +12,8 @@ namespace {
 
 engine::ui::Button& switchRow(engine::Scene& s, engine::GameObject& panel, const std::string& name,
                               const std::string& icon, const std::string& label, float y) {
-    menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y}, {380, 56});
-    return kit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, 64}, 32);
+    menukit::iconLabel(s, panel, name + "Row", icon, label, 28, {0.0f, 0.0f}, {40, y + 16}, {380, 56});
+    return kit::button(s, panel, name, "ON", {1.0f, 0.0f}, {-50, y}, {160, kit::kTouch}, 32);
 }
 
 // The states "ShowMenu" and "HideMenu" of the pause dialog; the dialog frame itself pops the
@@ -38,7 +38,7 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     auto& pause = root.addComponent<PauseDialogScript>();
     pause.canvasGroup = behind;
 
-    auto& btnPause = kit::iconButton(s, hud, "btnPause", "icon_pause", anchor, position, 84);
+    auto& btnPause = kit::iconButton(s, hud, "btnPause", "icon_pause", anchor, position, kit::kTouch);
     btnPause.onClick.add(kit::call(pause, &PauseDialogScript::showDialog));
     // Escape or Start pauses too, but only where the button could be pressed: not while the
     // quest or death dialog holds the mission, nor while already paused.
@@ -49,18 +49,19 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
         if (b && b->isInteractable() && !ModalDialogs::anyOpen()) b->click();
     });
 
-    // Sized as the HUD under it is; its dialogs shrink themselves to a narrow screen.
-    engine::GameObject& canvas = menukit::canvas(s, "PauseCanvas", 20, false);
+    // Laid out as the menus are, so its buttons are as large as theirs on any phone.
+    engine::GameObject& canvas = menukit::canvas(s, "PauseCanvas", 20);
+    menukit::hasUprightLayout(canvas);
     pause.clickSound = menukit::sound(s, canvas, "Click", "button_click");
 
-    menukit::Dialog pauseDialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 420});
+    menukit::Dialog pauseDialog = menukit::dialog(s, canvas, "PauseDialog", "PAUSED", {460, 440});
     engine::GameObject& dialog = pauseDialog.root;
     engine::GameObject& panel = pauseDialog.panel;
-    auto& resume = kit::button(s, panel, "btnResume", "RESUME", {0.5f, 0.0f}, {0, 100}, {340, 80}, 36);
-    auto& settings = kit::button(s, panel, "btnSettings", "SETTINGS", {0.5f, 0.0f}, {0, 196}, {340, 74}, 32,
-                                     kit::Style::Secondary);
-    auto& exit = kit::button(s, panel, "btnExit", "LEAVE MISSION", {0.5f, 0.0f}, {0, 286}, {340, 74}, 32,
+    auto& resume = kit::button(s, panel, "btnResume", "RESUME", {0.5f, 0.0f}, {0, 96}, {340, kit::kTouch}, 36);
+    auto& settings = kit::button(s, panel, "btnSettings", "SETTINGS", {0.5f, 0.0f}, {0, 196}, {340, kit::kTouch}, 32,
                                  kit::Style::Secondary);
+    auto& exit = kit::button(s, panel, "btnExit", "LEAVE MISSION", {0.5f, 0.0f}, {0, 296}, {340, kit::kTouch}, 32,
+                             kit::Style::Secondary);
     resume.onClick.add(kit::call(pause, &PauseDialogScript::resume));
     settings.onClick.add(kit::call(pause, &PauseDialogScript::showSettingDialog));
     exit.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirm));
@@ -72,16 +73,16 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     pause.animator = show;
     pause.pauseDialog = dialog.ref();
 
-    menukit::Dialog settings2 = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 460});
+    menukit::Dialog settings2 = menukit::dialog(s, canvas, "SettingDialog", "SETTINGS", {620, 500});
     engine::GameObject& settingDialog = settings2.root;
     engine::GameObject& settingPanel = settings2.panel;
-    auto& musicSwitch = switchRow(s, settingPanel, "btnBG_Music", "icon_music", "MUSIC", 100);
-    auto& shakeSwitch = switchRow(s, settingPanel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 180);
-    addVolumeRow(s, settingPanel, 262);
-    auto& close = kit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {-140, -30}, {260, 72}, 32,
-                                  kit::Style::Secondary);
-    auto& controls = kit::button(s, settingPanel, "btnControls", "CONTROLS", {0.5f, 1.0f}, {140, -30}, {260, 72},
-                                 32, kit::Style::Secondary);
+    auto& musicSwitch = switchRow(s, settingPanel, "btnBG_Music", "icon_music", "MUSIC", 92);
+    auto& shakeSwitch = switchRow(s, settingPanel, "btnShootEffect", "icon_shake", "SHOOTING EFFECT", 192);
+    addVolumeRow(s, settingPanel, 292);
+    auto& close = kit::button(s, settingPanel, "btnClose", "BACK", {0.5f, 1.0f}, {-140, -24}, {260, kit::kTouch}, 32,
+                              kit::Style::Secondary);
+    auto& controls = kit::button(s, settingPanel, "btnControls", "CONTROLS", {0.5f, 1.0f}, {140, -24},
+                                 {260, kit::kTouch}, 32, kit::Style::Secondary);
     musicSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_BG_MusicSetting));
     shakeSwitch.onClick.add(kit::call(pause, &PauseDialogScript::toggle_ShootEffectSetting));
     close.onClick.add(kit::call(pause, &PauseDialogScript::hideSettingDialog));
@@ -99,8 +100,8 @@ void addPauseMenu(engine::Scene& s, engine::GameObject& hud, engine::ui::CanvasG
     engine::GameObject& confirm = confirmDialog.root;
     kit::text(s, confirmDialog.panel, "Message", "What you gained here is kept.", 26, {0.5f, 0.0f}, {0, 100},
               {540, 60});
-    auto& yes = kit::button(s, confirmDialog.panel, "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& no = kit::button(s, confirmDialog.panel, "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+    auto& yes = kit::button(s, confirmDialog.panel, "btnYes", "LEAVE", {0.5f, 1.0f}, {-130, -30}, {220, kit::kTouch}, 32);
+    auto& no = kit::button(s, confirmDialog.panel, "btnNo", "STAY", {0.5f, 1.0f}, {130, -30}, {220, kit::kTouch}, 32,
                                kit::Style::Secondary);
     confirmDialog.frame.defaultButton = no;
     yes.onClick.add(kit::call(pause, &PauseDialogScript::exitConfirmOK));

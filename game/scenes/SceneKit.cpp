@@ -69,21 +69,28 @@ engine::ui::Button& iconButton(engine::Scene& s, engine::GameObject& parent, con
 namespace {
 
 const engine::Color kInk{0.07f, 0.06f, 0.05f, 1.0f};
+// The focus ring: its gap from the widget and its width.
+constexpr float kRingGap = 7.0f, kRingWidth = 5.0f;
 
 }  // namespace
 
 void focusRing(engine::Scene& s, engine::GameObject& object, engine::ui::Selectable& widget, engine::Vec2 size) {
     // Four bars of plain colour, so the ring keeps its width on a widget of any shape.
-    const float gap = 7.0f, width = 5.0f;
+    const float gap = kRingGap, width = kRingWidth;
     const engine::Vec2 outer{size.x + 2 * (gap + width), size.y + 2 * (gap + width)};
     engine::GameObject& ring = rect(s, object, object.name() + "Focus", {0.5f, 0.5f}, {0, 0}, outer);
     const engine::Color light{1.0f, 0.95f, 0.6f, 1.0f};
+    // Each bar runs along its edge of the ring, so a ring stretched with its widget follows it.
     struct Bar {
-        engine::Vec2 anchor, size;
+        engine::Vec2 anchorMin, anchorMax, size;
     };
-    for (const Bar& b : {Bar{{0.5f, 0.0f}, {outer.x, width}}, Bar{{0.5f, 1.0f}, {outer.x, width}},
-                         Bar{{0.0f, 0.5f}, {width, outer.y}}, Bar{{1.0f, 0.5f}, {width, outer.y}}}) {
-        auto& bar = image(s, ring, "Bar", "", b.anchor, {0, 0}, b.size, light);
+    for (const Bar& b : {Bar{{0, 0}, {1, 0}, {0, width}}, Bar{{0, 1}, {1, 1}, {0, width}},
+                         Bar{{0, 0}, {0, 1}, {width, 0}}, Bar{{1, 0}, {1, 1}, {width, 0}}}) {
+        auto& bar = image(s, ring, "Bar", "", {0.5f, 0.5f}, {0, 0}, b.size, light);
+        auto* r = bar.getComponent<engine::ui::RectTransform>();
+        r->anchorMin = b.anchorMin;
+        r->anchorMax = b.anchorMax;
+        r->pivot = {b.anchorMin.x == b.anchorMax.x ? b.anchorMin.x : 0.5f, b.anchorMin.y == b.anchorMax.y ? b.anchorMin.y : 0.5f};
         bar.getComponent<engine::ui::Image>()->raycastTarget = false;
     }
     ring.setActive(false);
@@ -105,9 +112,15 @@ engine::ui::Button& button(engine::Scene& s, engine::GameObject& parent, const s
     engine::GameObject& o = image(s, parent, name, primary ? "ui_button" : "ui_button_secondary", anchor, position, size);
     auto& b = o.addComponent<engine::ui::Button>();
     b.targetGraphic = o.getComponent<engine::ui::Image>();
-    text(s, o, name + "Caption", caption, fontSize, {0.5f, 0.5f}, {0, -2}, size, engine::ui::TextAnchor::MiddleCenter,
-         primary ? kInk : engine::Color::white());
+    auto& label = text(s, o, name + "Caption", caption, fontSize, {0.5f, 0.5f}, {0, -2}, size,
+                       engine::ui::TextAnchor::MiddleCenter, primary ? kInk : engine::Color::white());
     focusRing(s, o, b, size);
+    // The caption and the ring follow the button when a layout resizes it.
+    label.gameObject().getComponent<engine::ui::RectTransform>()->setOffsets({0, -2}, {0, -2});
+    label.gameObject().getComponent<engine::ui::RectTransform>()->anchorMin = {0, 0};
+    label.gameObject().getComponent<engine::ui::RectTransform>()->anchorMax = {1, 1};
+    auto* ring = o.child(o.childCount() - 1)->getComponent<engine::ui::RectTransform>();
+    ring->stretch(-(kRingGap + kRingWidth));
     return b;
 }
 

@@ -81,6 +81,10 @@ engine::ui::Button& dialogButton(engine::Scene& s, DialogFrame& dialog, const st
                                  const std::string& label, float x, Style style = Style::Primary);
 // A dialog button's size: large enough for a thumb on a phone held sideways.
 inline constexpr engine::Vec2 kDialogButtonSize{240.0f, 92.0f};
+// The least height and width of anything a finger presses, in canvas units: 44 CSS pixels
+// (the least a thumb hits reliably) where the layout's 720 units span 360 CSS pixels, the
+// short side of the narrowest phones in use (menus see to that: CanvasFit).
+inline constexpr float kTouch = 88.0f;
 
 // Tile id (from 1, as a TileMap takes it) of a named tile of the level tileset.
 uint32_t tileId(const std::string& name);

@@ -40,11 +40,13 @@ struct Card {
     engine::GameObject* root;
 };
 
-// A goods card: picture, name, what is owned, and (added by the caller) its price tags.
+// A goods card: picture, name, what is owned, and (added by the caller) its price tags. It is
+// centred at `along` of the row's width, so the cards spread over whatever width the row has.
 Card goodsCard(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& caption,
-               const std::string& picture, const std::string& countIcon, float x) {
+               const std::string& picture, const std::string& countIcon, float along) {
     const engine::Vec2 size{250, 400};
-    engine::GameObject& card = kit::image(s, parent, name, "ui_panel", {0.0f, 0.0f}, {x, 0}, size);
+    engine::GameObject& card = kit::image(s, parent, name, "ui_panel", {along, 0.0f}, {0, 0}, size);
+    card.getComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.0f};
     auto& b = card.addComponent<engine::ui::Button>();
     b.targetGraphic = card.getComponent<engine::ui::Image>();
     kit::text(s, card, name + "Caption", caption, 32, {0.5f, 0.0f}, {0, 8}, {230, 40}, TextAnchor::MiddleCenter, kGold);
@@ -69,7 +71,7 @@ engine::ui::Button& notice(engine::Scene& s, engine::GameObject& canvas, engine:
     menukit::Dialog d = menukit::dialog(s, canvas, name, heading, {600, 320});
     kit::text(s, d.panel, name + "Message", message, 28, {0.5f, 0.0f}, {0, 100}, {540, 80},
               TextAnchor::MiddleCenter);
-    auto& ok = kit::button(s, d.panel, name + "OK", "OK", {0.5f, 1.0f}, {0, -30}, {220, 72}, 32);
+    auto& ok = kit::button(s, d.panel, name + "OK", "OK", {0.5f, 1.0f}, {0, -30}, {220, kit::kTouch}, 32);
     d.frame.defaultButton = ok;
     out = &d.root;
     return ok;
@@ -85,14 +87,19 @@ void buildShopScene(engine::Scene& s) {
 
     engine::GameObject& canvas = menukit::canvas(s, "ShopCanvas");
     menukit::backdrop(s, canvas, 0.7f);
-    menukit::title(s, canvas, "Title", "EQUIPMENT", 56, {0.0f, 0.0f}, {40, 24}, {400, 70});
+    menukit::hasUprightLayout(canvas);
+    auto& title = menukit::title(s, canvas, "Title", "EQUIPMENT", 56, {0.0f, 0.0f}, {40, 24}, {400, 70});
+    // Upright, one column: the headings, the standing, the goods a little smaller, the buttons.
+    menukit::uprightTitle(title, {0.5f, 0.0f}, {0, 24}, {400, 70}, 56);
     // Written now as the shop will show it, so the title's shadow says the same; a long map
     // name in a smaller size, to stay on one line.
     const std::string heading = CustomMap::missionTitle(KEY::currentMission);
     const int headingSize = std::clamp(static_cast<int>(600 / std::max<size_t>(heading.size(), 1)), 24, 56);
     shop.txtMission = menukit::title(s, canvas, "Mission", heading, headingSize, {0.5f, 0.0f}, {0, 24}, {420, 70},
                                      engine::Color::white());
+    menukit::uprightTitle(*shop.txtMission, {0.5f, 0.0f}, {0, 100}, {640, 70}, headingSize);
     engine::GameObject& coins = kit::image(s, canvas, "Coins", "ui_panel", {1.0f, 0.0f}, {-40, 24}, {250, 70});
+    menukit::upright(coins, {0.5f, 0.0f}, {0, 180}, {250, 70});
     engine::GameObject& coinRow = menukit::iconLabel(s, coins, "CoinRow", "icon_coin", "0", 36, {0.5f, 0.5f}, {0, 0},
                                                      {200, 50});
     shop.txtCoin = *coinRow.child(1)->getComponent<engine::ui::Text>();
@@ -102,6 +109,7 @@ void buildShopScene(engine::Scene& s) {
 
     // The survivor's standing.
     engine::GameObject& standing = kit::image(s, canvas, "Standing", "ui_panel", {0.0f, 0.0f}, {40, 120}, {360, 420});
+    menukit::upright(standing, {0.5f, 0.0f}, {0, 266}, {360, 420});
     kit::text(s, standing, "StandingCaption", "SURVIVOR", 32, {0.5f, 0.0f}, {0, 8}, {320, 40},
               TextAnchor::MiddleCenter, kGold);
     shop.txtLevel = standingLine(s, standing, "Level", "icon_level", 70);
@@ -117,11 +125,15 @@ void buildShopScene(engine::Scene& s) {
               TextAnchor::MiddleCenter, kSoft);
     shop.txtTotalDead = standingLine(s, standing, "Dead", "icon_skull", 346);
 
-    // The goods.
+    // The goods: from the standing to the right edge, however wide the screen is.
     engine::GameObject& goods = kit::rect(s, canvas, "Goods", {0.0f, 0.0f}, {430, 120}, {810, 420});
-    Card shotgun = goodsCard(s, goods, "Shotgun", "SHOTGUN", "icon_shotgun", "icon_ammo", 0);
-    Card rifle = goodsCard(s, goods, "Rifle", "RIFLE", "icon_rifle", "icon_ammo", 280);
-    Card bomb = goodsCard(s, goods, "Grenade", "GRENADE", "icon_grenade", "icon_grenade", 560);
+    auto* goodsRect = goods.getComponent<engine::ui::RectTransform>();
+    goodsRect->anchorMax = {1.0f, 0.0f};
+    goodsRect->setOffsets({430, 120}, {-40, 540});
+    menukit::upright(goods, {0.5f, 0.0f}, {0, 706}, {810, 420}, 0.84f);
+    Card shotgun = goodsCard(s, goods, "Shotgun", "SHOTGUN", "icon_shotgun", "icon_ammo", 1.0f / 6.0f);
+    Card rifle = goodsCard(s, goods, "Rifle", "RIFLE", "icon_rifle", "icon_ammo", 0.5f);
+    Card bomb = goodsCard(s, goods, "Grenade", "GRENADE", "icon_grenade", "icon_grenade", 5.0f / 6.0f);
     shop.txtAmmoShotgun = *shotgun.count;
     shop.txtAmmoRilfe = *rifle.count;
     shop.txtBomb = *bomb.count;
@@ -140,9 +152,11 @@ void buildShopScene(engine::Scene& s) {
     });
     bomb.button->onClick.add(kit::call(shop, &EquipmentController::buyBomb));
 
-    auto& back = kit::button(s, canvas, "btnBack", "MAIN MENU", {0.0f, 1.0f}, {40, -36}, {280, 80}, 32,
-                                 kit::Style::Secondary);
+    auto& back = kit::button(s, canvas, "btnBack", "MAIN MENU", {0.0f, 1.0f}, {40, -36}, {280, kit::kTouch}, 32,
+                             kit::Style::Secondary);
     auto& start = kit::button(s, canvas, "btnStart", "START MISSION", {1.0f, 1.0f}, {-40, -36}, {400, 90}, 40);
+    menukit::upright(back.gameObject(), {0.0f, 1.0f}, {24, -36}, {260, kit::kTouch});
+    menukit::upright(start.gameObject(), {1.0f, 1.0f}, {-24, -36}, {380, 90});
     back.onClick.add(kit::call(shop, &EquipmentController::back));
     start.onClick.add(kit::call(shop, &EquipmentController::loadMission));
     auto& scope = menukit::scopeOf(canvas);
@@ -153,8 +167,8 @@ void buildShopScene(engine::Scene& s) {
     menukit::Dialog confirmDialog = menukit::dialog(s, canvas, "ConfirmDialog", "UNLOCK", {600, 320});
     engine::GameObject& confirm = confirmDialog.root;
     shop.txtMessage = kit::text(s, confirmDialog.panel, "Message", "", 30, {0.5f, 0.0f}, {0, 100}, {540, 80});
-    auto& yes = kit::button(s, confirmDialog.panel, "btnYes", "BUY", {0.5f, 1.0f}, {-130, -30}, {220, 72}, 32);
-    auto& no = kit::button(s, confirmDialog.panel, "btnNo", "CANCEL", {0.5f, 1.0f}, {130, -30}, {220, 72}, 32,
+    auto& yes = kit::button(s, confirmDialog.panel, "btnYes", "BUY", {0.5f, 1.0f}, {-130, -30}, {220, kit::kTouch}, 32);
+    auto& no = kit::button(s, confirmDialog.panel, "btnNo", "CANCEL", {0.5f, 1.0f}, {130, -30}, {220, kit::kTouch}, 32,
                                kit::Style::Secondary);
     confirmDialog.frame.defaultButton = no;
     yes.onClick.add(kit::call(shop, &EquipmentController::OK));

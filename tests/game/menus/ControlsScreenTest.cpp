@@ -33,11 +33,19 @@ protected:
         reachAndPress(name, [this] { press(SDLK_TAB); }, [this] { press(SDLK_RETURN); });
     }
     void byPad(const std::string& name) {
-        // Down the rows, then along the last one.
-        int steps = 0;
+        // Along a row until the focus goes no further, down, and back along the next, as a
+        // player sweeping the screen would (a slider keeps left and right for itself).
+        int along = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
         reachAndPress(
             name,
-            [this, &steps] { pressButton(++steps % 6 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT); },
+            [this, &along] {
+                const std::string before = focusedName();
+                pressButton(along);
+                if (focusedName() != before) return;
+                pressButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+                along = along == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
+                                                                  : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+            },
             [this] { pressButton(SDL_CONTROLLER_BUTTON_A); });
     }
     ControlsScreen& screen() { return *find<ControlsScreen>(); }
