@@ -9,9 +9,6 @@
 #include <sstream>
 
 #include "engine/ui/FocusScope.h"
-#include "engine/ui/RectTransform.h"
-#include "game/menus/CanvasFit.h"
-#include "game/menus/UprightPlacement.h"
 #include "game/scenes/MapFolder.h"
 #include "game/state/CustomMap.h"
 #include "support/TempPath.h"
