@@ -41,6 +41,8 @@ if [ ! -d "$root/web/test/node_modules/playwright-core" ] ||
   (cd "$root/web/test" && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 fi
 WEB_TEST_TIMEOUT=${WEB_TEST_TIMEOUT:-240} timeout 300 node "$root/web/test/smoke.mjs" "$web/site" "$web/screenshots"
-# 3. Installed as a web app: the manifest and its icons, and a mission played offline.
+# 3. Every button large enough for a finger on phones held sideways and upright.
+WEB_TEST_TIMEOUT=${WEB_TEST_TIMEOUT:-240} timeout 300 node "$root/web/test/touch.mjs" "$web/site" "$web/screenshots"
+# 4. Installed as a web app: the manifest and its icons, and a mission played offline.
 WEB_TEST_TIMEOUT=${WEB_TEST_TIMEOUT:-240} timeout 300 node "$root/web/test/offline.mjs" "$web/site"
 echo "test-web: done in $(($(date +%s) - start)) s; screenshots in $web/screenshots"

@@ -5,6 +5,16 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menus/CanvasFit.h"
 
+namespace {
+
+// The object's own text, or a button's caption.
+engine::ui::Text* textOf(engine::GameObject& o) {
+    if (auto* t = o.getComponent<engine::ui::Text>()) return t;
+    return o.getComponentInChildren<engine::ui::Text>();
+}
+
+}  // namespace
+
 UprightPlacement::Place UprightPlacement::at(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     Place p;
     p.anchorMin = p.anchorMax = p.pivot = anchor;
@@ -26,7 +36,7 @@ void UprightPlacement::follow() {
         wide_.sizeDelta = rect->sizeDelta;
         wide_.anchoredPosition = rect->anchoredPosition;
         wide_.scale = upright.scale > 0.0f ? gameObject().localScale().x : 0.0f;
-        auto* text = gameObject().getComponent<engine::ui::Text>();
+        auto* text = textOf(gameObject());
         wide_.fontSize = upright.fontSize > 0 && text ? text->fontSize : 0;
     }
     shown_ = want;
@@ -42,5 +52,5 @@ void UprightPlacement::apply(const Place& p) {
     rect->anchoredPosition = p.anchoredPosition;
     if (p.scale > 0.0f) gameObject().setLocalScale({p.scale, p.scale});
     if (p.fontSize > 0)
-        if (auto* text = gameObject().getComponent<engine::ui::Text>()) text->fontSize = p.fontSize;
+        if (auto* text = textOf(gameObject())) text->fontSize = p.fontSize;
 }

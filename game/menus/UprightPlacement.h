@@ -6,7 +6,8 @@
 // Where an interface object goes when its menu lays out upright (CanvasFit::upright, a phone
 // held upright): the object keeps the place it was built with for a wide screen and takes
 // `upright` on a tall one, switching whenever the screen turns. Only what `upright` changes
-// is touched: the rectangle always, the object's scale and its text's size when given.
+// is touched: the rectangle always, the object's scale and its text's size (its own text, or
+// a button's caption) when given.
 class UprightPlacement final : public engine::Component {
 public:
     struct Place {

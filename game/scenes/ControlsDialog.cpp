@@ -15,7 +15,7 @@ struct Grid {
 };
 constexpr float kTop = 96, kRowStep = 96, kLeft = 24, kGap = 6;
 // Sideways three columns of four rows fill the layout's width; upright two of six.
-constexpr Grid kWide{3, 397, 125, 124}, kUpright{2, 324, 98, 107};
+constexpr Grid kWide{3, 397, 125, 124}, kUpright{2, 324, 112, 100};
 constexpr engine::Vec2 kWidePanel{1240, 600}, kUprightPanel{696, 880};
 
 engine::Vec2 cellAt(const Grid& g, int action, int part) {
@@ -26,10 +26,11 @@ engine::Vec2 cellAt(const Grid& g, int action, int part) {
     return {x + g.label + kGap + static_cast<float>(part - 1) * (g.cell + kGap), y};
 }
 
-// Places `o`, part `part` of the row of `action` (0 the label, 1 the keys, 2 the buttons).
+// Places `o`, part `part` of the row of `action` (0 the label, 1 the keys, 2 the buttons),
+// for the upright layout; its words a size smaller there.
 void placeCell(engine::GameObject& o, int action, int part) {
     const float width = part == 0 ? kUpright.label : kUpright.cell;
-    menukit::upright(o, {0, 0}, cellAt(kUpright, action, part), {width, kit::kTouch});
+    menukit::upright(o, {0, 0}, cellAt(kUpright, action, part), {width, kit::kTouch}).upright.fontSize = 19;
 }
 
 }  // namespace

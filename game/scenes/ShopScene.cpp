@@ -40,13 +40,13 @@ struct Card {
     engine::GameObject* root;
 };
 
-// A goods card: picture, name, what is owned, and (added by the caller) its price tags. It is
-// centred at `along` of the row's width, so the cards spread over whatever width the row has.
+// A goods card: picture, name, what is owned, and (added by the caller) its price tags. It sits
+// at `along` of the row's width (0 its left end, 1 its right), so the cards spread over
+// whatever width the row has.
 Card goodsCard(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& caption,
                const std::string& picture, const std::string& countIcon, float along) {
     const engine::Vec2 size{250, 400};
     engine::GameObject& card = kit::image(s, parent, name, "ui_panel", {along, 0.0f}, {0, 0}, size);
-    card.getComponent<engine::ui::RectTransform>()->pivot = {0.5f, 0.0f};
     auto& b = card.addComponent<engine::ui::Button>();
     b.targetGraphic = card.getComponent<engine::ui::Image>();
     kit::text(s, card, name + "Caption", caption, 32, {0.5f, 0.0f}, {0, 8}, {230, 40}, TextAnchor::MiddleCenter, kGold);
@@ -131,9 +131,9 @@ void buildShopScene(engine::Scene& s) {
     goodsRect->anchorMax = {1.0f, 0.0f};
     goodsRect->setOffsets({430, 120}, {-40, 540});
     menukit::upright(goods, {0.5f, 0.0f}, {0, 706}, {810, 420}, 0.84f);
-    Card shotgun = goodsCard(s, goods, "Shotgun", "SHOTGUN", "icon_shotgun", "icon_ammo", 1.0f / 6.0f);
+    Card shotgun = goodsCard(s, goods, "Shotgun", "SHOTGUN", "icon_shotgun", "icon_ammo", 0.0f);
     Card rifle = goodsCard(s, goods, "Rifle", "RIFLE", "icon_rifle", "icon_ammo", 0.5f);
-    Card bomb = goodsCard(s, goods, "Grenade", "GRENADE", "icon_grenade", "icon_grenade", 5.0f / 6.0f);
+    Card bomb = goodsCard(s, goods, "Grenade", "GRENADE", "icon_grenade", "icon_grenade", 1.0f);
     shop.txtAmmoShotgun = *shotgun.count;
     shop.txtAmmoRilfe = *rifle.count;
     shop.txtBomb = *bomb.count;

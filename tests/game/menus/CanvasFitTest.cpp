@@ -68,4 +68,47 @@ TEST(CanvasFit, TheShopAndTheMainMenuStayWhollyOnEveryScreen) {
     KEY::resetToStartValuesForTests();
 }
 
+// Sideways the shop's goods reach across to the right edge whatever the screen's shape, and
+// upright they sit under the survivor's standing; turned back, everything is where it was.
+TEST(CanvasFit, TheShopUsesTheWidthItHasAndTurnsWithThePhone) {
+    KEY::resetToStartValuesForTests();
+    engine::Engine engine;
+    engine::PlatformServices services;
+    ASSERT_EQ(startGameServices(engine, services), "");
+    engine.loadSceneNow(SceneIndex::Shop);
+    auto rectOf = [&](const char* name) {
+        return engine.scene().find(name)->getComponent<engine::ui::RectTransform>()->screenRect();
+    };
+    auto show = [&](Vec2 screen) {
+        services.ui()->setScreenSize(screen);
+        for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60.0);
+    };
+    // Sideways: 1280 x 720, then phones of 19.5:9 and 20:9 and a 4:3 tablet.
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{2532, 1170}, Vec2{2220, 1080}, Vec2{2400, 1080}, Vec2{1024, 768}}) {
+        show(screen);
+        const float unit = engine.scene().find("ShopCanvas")->getComponent<engine::ui::Canvas>()->scaleFactor();
+        const engine::ui::Rect standing = rectOf("Standing"), grenade = rectOf("Grenade"), shotgun = rectOf("Shotgun");
+        const std::string at = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+        EXPECT_GT(grenade.x + grenade.w, screen.x - 60 * unit) << "the last card reaches the right edge at " << at;
+        EXPECT_LE(grenade.x + grenade.w, screen.x - 20 * unit) << at;
+        EXPECT_GT(shotgun.x, standing.x + standing.w) << "the first card clears the standing at " << at;
+    }
+    show({2532, 1170});
+    const engine::ui::Rect wideGoods = rectOf("Goods"), wideStart = rectOf("btnStart");
+    show({1170, 2532});
+    const auto* canvas = engine.scene().find("ShopCanvas")->getComponent<engine::ui::Canvas>();
+    EXPECT_EQ(canvas->referenceResolution.x, 720.0f) << "upright, the canvas lays out against an upright shape";
+    const engine::ui::Rect standing = rectOf("Standing"), goods = rectOf("Goods"), back = rectOf("btnBack"),
+                           start = rectOf("btnStart");
+    EXPECT_GE(goods.y, standing.y + standing.h) << "the goods under the standing";
+    EXPECT_GE(goods.x, 0.0f);
+    EXPECT_LE(goods.x + goods.w, 1170.0f);
+    EXPECT_LE(goods.y + goods.h, back.y) << "and above the buttons";
+    EXPECT_LE(back.x + back.w, start.x) << "the buttons side by side";
+    show({2532, 1170});
+    EXPECT_EQ(rectOf("Goods"), wideGoods) << "turned back, the goods are where they were";
+    EXPECT_EQ(rectOf("btnStart"), wideStart);
+    KEY::resetToStartValuesForTests();
+}
+
 }  // namespace
