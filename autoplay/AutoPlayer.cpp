@@ -371,8 +371,15 @@ bool AutoPlayer::dialog(const SceneView& view, Hands& hands) {
     }
     if (!dialogOpen_) {
         dialogOpen_ = true;
+        dialogSince_ = view.realTime;
         if (view.showsText("reborn")) ++deathsSeen_;
         if (gameOver) gameOverSeen_ = true;
+    }
+    // A dialog takes no press in its first moments (a click meant for the game must not
+    // answer it), and a person reads it first anyway.
+    if (clickPhase_ == 0 && view.realTime - dialogSince_ < kDialogPause) {
+        intent_ = "read";
+        return true;
     }
     const ButtonView* pick = nullptr;
     if (gameOver) {

@@ -75,6 +75,8 @@ public:
     static constexpr double kReaction = 0.25;
     // The most its aim is off, in degrees either way.
     static constexpr float kAimError = 3.0f;
+    // How long it reads a dialog before it answers, in real seconds.
+    static constexpr double kDialogPause = 0.4;
     // The keys of the nearest of the eight directions to `move` (none for no move).
     static std::vector<engine::KeyCode> directionKeys(engine::Vec2 move);
 
@@ -131,6 +133,7 @@ private:
     int missionPlayed_ = 0;   // the mission scene last entered, 1 to 4
     int deathsSeen_ = 0;      // death dialogs opened in this mission
     bool dialogOpen_ = false;
+    double dialogSince_ = 0.0;  // real time the open dialog was first seen
     bool gameOverSeen_ = false;
 
     // Pointer presses: down one frame, up the next, then a pause for the scene to answer.

@@ -120,7 +120,9 @@ void AutoplayDriver::applyTouch(const Hands& hands, const SceneView& view) {
                                   c.y - hands.move.y * k * stick->screen.h * 0.5f};
             // A dialog that took the controls away let go of the finger: lift it, press anew.
             const bool lost = fingers_.count(kStickFinger) && !stick->held;
-            if (!lost) want[kStickFinger] = at;
+            // A thumb lands on the stick's middle and then pushes: a touch that begins at the
+            // edge of the throw (a diagonal lies outside the round base) would miss it.
+            if (!lost) want[kStickFinger] = fingers_.count(kStickFinger) ? at : c;
         }
     }
     for (engine::KeyCode k : hands.keys) {

@@ -282,6 +282,28 @@ void UiSystem::beginFrame() {
     changed();
 }
 
+namespace {
+
+bool isUnder(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
+constexpr double kRepeatInterval = 0.12; // seconds between repeats
+constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
+// A scope that held the keys this long, in real seconds and in frames, was a dialog opened; a
+// shorter one was hidden as its scene started (whose first frame may take long).
+constexpr double kOpenAtLeast = 0.1;
+constexpr int kOpenFrames = 3;
+// A dialog that opens under a busy pointer (a player clicking to shoot when the death dialog
+// comes up, a double click on the button that opens a confirmation) would take the next click
+// as a choice nobody made: its widgets take no press for this long, in real seconds.
+constexpr double kPressGuard = 0.35;
+
+}  // namespace
+
 void UiSystem::routePointers(Input& input) {
     // A widget that stopped taking input lets go of what it held.
     for (auto it = captures_.begin(); it != captures_.end();) {
@@ -329,7 +351,7 @@ void UiSystem::routePointers(Input& input) {
             // taking the keyboard's Submit behind the player's back.
             focus_.reset();
             keyboardMode_ = false;
-            if (hit.target && hit.target->isInteractable()) {
+            if (hit.target && hit.target->isInteractable() && !justOpenedOver(*hit.target)) {
                 chosen_ = hit.target;
                 captures_[p.id] = Hold{hit.target, p.position};
                 hit.target->pointerDown(eventFor(nodeIn(laid(), hit.target->gameObject()), p.id, p.position, p.position));
@@ -354,23 +376,6 @@ void UiSystem::routePointers(Input& input) {
     }
 }
 
-namespace {
-
-bool isUnder(const GameObject& object, const GameObject& root) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o == &root) return true;
-    return false;
-}
-
-constexpr double kRepeatDelay = 0.4;     // seconds a direction is held before it repeats
-constexpr double kRepeatInterval = 0.12; // seconds between repeats
-constexpr float kStickThreshold = 0.5f;  // stick deflection that counts as a direction
-// A scope that held the keys this long, in real seconds and in frames, was a dialog opened; a
-// shorter one was hidden as its scene started (whose first frame may take long).
-constexpr double kOpenAtLeast = 0.1;
-constexpr int kOpenFrames = 3;
-
-}  // namespace
 
 // The widgets of a scope in screen order: rows top to bottom (centres within half a row of
 // 24 pixels count as one row), each left to right.
@@ -394,12 +399,27 @@ std::vector<UiSystem::Focusable> UiSystem::focusablesIn(const Laid& laid, const 
     return out;
 }
 
+FocusScope* UiSystem::topScope(const Laid& laid) {
+    // The active one drawn last.
+    FocusScope* scope = nullptr;
+    for (const Part& part : laid.parts)
+        if ((part.kinds & kScope) && part.component->enabled()) scope = static_cast<FocusScope*>(part.component);
+    return scope;
+}
+
+bool UiSystem::justOpenedOver(const Selectable& target) {
+    FocusScope* top = topScope(laid());
+    if (!top || !isUnder(target.gameObject(), top->gameObject())) return false;
+    // Pointers are routed before the keys, so a scope that appeared this frame is not yet
+    // the one holding them.
+    if (top != scope_.get()) return scope_.get() && scope_->isActiveAndEnabled();
+    return scopeOver_ && engine_->time().realtime() - scopeSince_ < kPressGuard;
+}
+
 void UiSystem::routeKeys(Input& input) {
     const Laid& nodes = laid();
-    // The scope that holds the keys: the active one drawn last.
-    FocusScope* scope = nullptr;
-    for (const Part& part : nodes.parts)
-        if ((part.kinds & kScope) && part.component->enabled()) scope = static_cast<FocusScope*>(part.component);
+    // The scope that holds the keys.
+    FocusScope* scope = topScope(nodes);
     if (scope != scope_.get()) {
         FocusScope* was = scope_.get();
         if (was) {
@@ -423,6 +443,7 @@ void UiSystem::routeKeys(Input& input) {
             was && !was->isActiveAndEnabled() && now - scopeSince_ >= kOpenAtLeast && scopeFrames_ >= kOpenFrames;
         scopeSince_ = now;
         scopeFrames_ = 0;
+        scopeOver_ = scope && was && was->isActiveAndEnabled();
         // A focus the new scope already holds (a dialog that focused its own button as it
         // opened) stays; any other goes.
         Selectable* f = focus_.get();

@@ -53,6 +53,8 @@ struct OverlayLabel {
 // The interface: lays out every canvas tree, routes pointers, keyboard and gamepad to its
 // widgets (in beginFrame, right after the input snapshot, so a click's handlers run before
 // this frame's onFrame hooks) and draws it through the renderer's interface hook.
+// A dialog that opens over a screen (its focus scope takes the keys from one still showing)
+// takes no pointer press on its widgets for its first 0.35 real seconds.
 //
 // Order within a canvas: an object draws before its children, children in their order, so a
 // later sibling lies on top; hit testing goes the other way, top-most first, and a graphic
@@ -144,6 +146,9 @@ private:
     UiHit raycastIn(const Laid& laid, Vec2 screenPoint) const;
     UiNode nodeIn(const Laid& laid, const GameObject& object) const;
     void routePointers(Input& input);
+    static FocusScope* topScope(const Laid& laid);
+    // A press on `target` comes within the guard time of its dialog opening over a screen.
+    bool justOpenedOver(const Selectable& target);
     void routeKeys(Input& input);
     void moveFocus(const Laid& laid, FocusScope* scope, int dx, int dy, int step);
     struct Focusable {
@@ -169,6 +174,7 @@ private:
     ComponentRef<FocusScope> scope_;  // the scope that held the keys last frame
     double scopeSince_ = 0.0;         // real time it took them
     int scopeFrames_ = 0;             // frames it has held them
+    bool scopeOver_ = false;          // it took them from a scope still showing (a dialog opened)
     bool keyboardMode_ = false;             // the keys moved the focus since the last pointer press
     int heldX_ = 0, heldY_ = 0;             // the direction held last frame
     double heldFor_ = 0.0, nextRepeat_ = 0.0;

@@ -139,6 +139,45 @@ TEST_F(FocusTest, APointerPressEndsKeyboardFocusAndADialogThenTakesNone) {
     EXPECT_EQ(focused(), "none");
 }
 
+// A player clicking away (to shoot, or a double click on the button that opens a dialog)
+// must not answer a dialog that comes up under the pointer: its buttons take no press for
+// its first moments, while the keys work at once and the screen's own first screen is free.
+TEST_F(FocusTest, ADialogThatOpensOverAScreenTakesNoPressInItsFirstMoments) {
+    int yes = 0, topLeft = 0;
+    buttons["Yes"]->onClick.add([&] { ++yes; });
+    buttons["TopLeft"]->onClick.add([&] { ++topLeft; });
+    tap(ui.nodeOf(buttons["TopLeft"]->gameObject()).screen.center());
+    EXPECT_EQ(topLeft, 1) << "the screen beneath is not held back";
+
+    dialog->setActive(true);
+    const Vec2 at = ui.nodeOf(buttons["Yes"]->gameObject()).screen.center();
+    dialog->setActive(false);
+    frame();
+    // Frames of 1/60 s after the dialog appears: a tap on the frame it appears, at 0.25 s,
+    // and at 0.4 s.
+    struct Case {
+        int framesOpen;
+        int clicks;
+    };
+    for (Case c : {Case{0, 0}, Case{15, 0}, Case{24, 1}}) {
+        SCOPED_TRACE(c.framesOpen);
+        yes = 0;
+        dialog->setActive(true);
+        for (int i = 0; i < c.framesOpen; ++i) frame();
+        tap(at);
+        EXPECT_EQ(yes, c.clicks);
+        dialog->setActive(false);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+
+    // The keys answer at once.
+    yes = 0;
+    dialog->setActive(true);
+    ui.setFocus(buttons["Yes"]);
+    key(SDLK_RETURN);
+    EXPECT_EQ(yes, 1) << "Return is a choice made on purpose";
+}
+
 // Whether the mouse or Return opened the dialog (which may focus a button of its own as it
 // opens), closing it gives the focus back to the button that opened it, so Return works at once.
 TEST_F(FocusTest, AClosedDialogGivesTheFocusBackToTheButtonThatOpenedIt) {
