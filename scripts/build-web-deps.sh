@@ -50,7 +50,11 @@ cmake_build() {
 lib() {
   local name=$1 source=$2 extra=$3
   shift 4
-  key=$(key_of "$name" "$source" "$extra" "$*" "$(apt-cache showsrc --only-source "$source" 2>/dev/null | sed -n 's/^Version: //p' | head -n1)")
+  # The checkout's own path is no part of how a library is built: two checkouts (or one
+  # moved) share a prefix without building again.
+  local args="$*"
+  args=${args//$root/<checkout>}
+  key=$(key_of "$name" "$source" "$extra" "$args" "$(apt-cache showsrc --only-source "$source" 2>/dev/null | sed -n 's/^Version: //p' | head -n1)")
   if ! is_current "$name" "$key"; then
     fetch "$source" "$name"
     cmake_build "$name" "$@"
