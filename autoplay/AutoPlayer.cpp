@@ -441,7 +441,13 @@ bool AutoPlayer::inSight(const engine::NavGrid& grid, Vec2 from, Vec2 to) {
     const float d = Vec2::distance(from, to);
     if (d < 0.8f) return true;
     const Vec2 dir = (to - from).normalized();
-    return grid.lineClear(from, to - dir * 0.7f);
+    // So may the survivor, cornered (by the boss, say): look from a point just toward it.
+    Vec2 eye = from;
+    if (grid.blocked(grid.cellAt(from))) {
+        if (d < 1.5f) return true;
+        eye = from + dir * 0.7f;
+    }
+    return grid.lineClear(eye, to - dir * 0.7f);
 }
 
 Vec2 AutoPlayer::evade(const engine::NavGrid& grid, Vec2 from, const std::vector<const ObjectView*>& enemies) {

@@ -49,6 +49,7 @@ void NavGrid::build(const b2World& world, const NavGridSettings& s) {
     width_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cellSize_)));
     height_ = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / cellSize_)));
     blocked_.assign(static_cast<size_t>(width_) * height_, 0);
+    solid_.assign(blocked_.size(), 0);
 
     const float r = std::max(s.clearance, cellSize_ * 0.5f);
     b2CircleShape disc;
@@ -66,8 +67,15 @@ void NavGrid::build(const b2World& world, const NavGridSettings& s) {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     int c = y * width_ + x;
-                    if (blocked_[c]) continue;
+                    if (solid_[c]) continue;
                     Vec2 p = cellCenter(c);
+                    // A centre inside the wall's box may lie in the wall itself.
+                    if (p.x >= bb.lowerBound.x && p.x <= bb.upperBound.x && p.y >= bb.lowerBound.y &&
+                        p.y <= bb.upperBound.y && f->TestPoint(b2Vec2(p.x, p.y))) {
+                        solid_[c] = blocked_[c] = 1;
+                        continue;
+                    }
+                    if (blocked_[c]) continue;
                     b2Transform xf(b2Vec2(p.x, p.y), b2Rot(0.0f));
                     if (b2TestOverlap(&disc, 0, f->GetShape(), 0, xf, b->GetTransform())) blocked_[c] = 1;
                 }
@@ -149,23 +157,31 @@ Vec2 NavGrid::cellCenter(int cell) const {
     return {origin_.x + (x + 0.5f) * cellSize_, origin_.y + (y + 0.5f) * cellSize_};
 }
 
-int NavGrid::nearestOpen(int cell) const {
-    if (!blocked_[cell]) return cell;
+int NavGrid::nearestOpen(int cell, const FlowField* leadingOn) const {
+    auto accepted = [&](int c) {
+        return !blocked_[c] && (!leadingOn || leadingOn->next(c) >= 0 || c == leadingOn->targetCell());
+    };
+    if (accepted(cell)) return cell;
     std::vector<uint8_t> seen(blocked_.size(), 0);
-    std::vector<int> queue{cell};
-    seen[cell] = 1;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        int c = queue[i];
-        if (!blocked_[c]) return c;
-        int x = c % width_, y = c / width_;
-        const int nx[4] = {x + 1, x - 1, x, x};
-        const int ny[4] = {y, y, y + 1, y - 1};
-        for (int k = 0; k < 4; ++k) {
-            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= width_ || ny[k] >= height_) continue;
-            int n = ny[k] * width_ + nx[k];
-            if (!seen[n]) {
-                seen[n] = 1;
-                queue.push_back(n);
+    std::vector<int> queue;
+    // Round the walls first, then (with nothing found that way) through them.
+    for (const bool throughWalls : {false, true}) {
+        std::fill(seen.begin(), seen.end(), 0);
+        queue.assign(1, cell);
+        seen[cell] = 1;
+        for (size_t i = 0; i < queue.size(); ++i) {
+            int c = queue[i];
+            if (accepted(c)) return c;
+            int x = c % width_, y = c / width_;
+            const int nx[4] = {x + 1, x - 1, x, x};
+            const int ny[4] = {y, y, y + 1, y - 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= width_ || ny[k] >= height_) continue;
+                int n = ny[k] * width_ + nx[k];
+                if (!seen[n] && (throughWalls || !solid_[n])) {
+                    seen[n] = 1;
+                    queue.push_back(n);
+                }
             }
         }
     }

@@ -22,6 +22,8 @@ struct NavGridSettings {
 // blocked when a disc of the clearance (at least half a cell, so no wall slips between
 // cell centres) around its centre touches a wall. Moves go to the 8 neighbours; a diagonal
 // move needs both cells beside it open, so paths never cut a wall's corner.
+class FlowField;
+
 class NavGrid {
 public:
     void build(const b2World& world, const NavGridSettings& settings);
@@ -36,8 +38,16 @@ public:
     int cellAt(Vec2 p) const;
     Vec2 cellCenter(int cell) const;
     bool blocked(int cell) const { return blocked_[cell] != 0; }
-    // The nearest open cell (by steps), or -1 when every cell is blocked.
-    int nearestOpen(int cell) const;
+    // The cell's centre lies inside a wall (a blocked cell that is not only a wall's margin).
+    bool solid(int cell) const { return solid_[cell] != 0; }
+    // The nearest open cell (by steps), or -1 when every cell is blocked. The steps go round
+    // walls, through their margins only (a passage narrower than the clearance leads out
+    // along itself, not to open ground beyond a wall, which nothing could walk to); only
+    // when no such way leads out do they cross walls.
+    int nearestOpen(int cell) const { return nearestOpen(cell, nullptr); }
+    // The same, among the open cells from which `field` leads to its target (the target's
+    // own cell too): where an agent cut off from the field should make for.
+    int nearestOpen(int cell, const FlowField* leadingOn) const;
     // True when every cell the segment crosses is open.
     bool lineClear(Vec2 a, Vec2 b) const;
 
@@ -61,6 +71,7 @@ private:
     float cellSize_ = 1.0f;
     Vec2 origin_;
     std::vector<uint8_t> blocked_;
+    std::vector<uint8_t> solid_;
     std::vector<uint8_t> moves_;  // per cell, bit k: move k is allowed
     std::vector<uint8_t> room_;    // per cell, king's moves to the nearest blocked cell (at most 255)
     std::vector<int> blockedRim_;  // blocked cells with an open cell among their 8 neighbours

@@ -149,8 +149,11 @@ Vec2 alongField(const NavGrid& g, const FlowField& field, Vec2 from, Vec2 goal) 
     int c = g.cellAt(from);
     int n = field.next(c);
     if (n < 0) {
-        // Deep inside a wall's margin or cut off: head for open ground, else straight on.
-        int open = g.nearestOpen(c);
+        // Deep inside a wall's margin or cut off (in a pocket of open cells the field does not
+        // reach): head for the nearest open ground the field leads on from, else for any open
+        // ground, else straight on.
+        int open = c == field.targetCell() ? c : g.nearestOpen(c, &field);
+        if (open < 0) open = g.nearestOpen(c);
         return open >= 0 && open != c ? g.cellCenter(open) : goal;
     }
     // Look a few cells ahead so the agent cuts across the grid instead of zig-zagging.

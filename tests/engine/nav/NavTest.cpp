@@ -156,6 +156,66 @@ TEST_F(NavTest, GridFollowsTheWalls) {
     EXPECT_TRUE(nav.grid().lineClear({-5, -5}, {5, -5}));
 }
 
+TEST_F(NavTest, AnAgentInAPassageNarrowerThanTheClearanceComesOutAlongItNotTowardGroundBeyondAWall) {
+    // A room whose top passage (0.75 wide, under the room's top wall) is all wall margin on
+    // the grid; the open ground nearest by cells lies above the top wall, outside the room.
+    GameObject* a = nullptr;
+    load([&](Scene& s) {
+        wall(s, {-8, 3.1f}, {8, 3.1f});
+        wall(s, {-8, -6}, {-8, 3.1f});
+        wall(s, {8, -6}, {8, 3.1f});
+        wall(s, {-8, -6}, {8, -6});
+        GameObject& block = s.createObject("block");
+        block.setPosition({0, 1.35f});
+        block.addComponent<Collider>().setBox({12, 1.5f});
+        target = &s.createObject("target");
+        target->setPosition({0, -3});
+        a = &agent(s, {0, 2.45f}, *target);
+    });
+    const NavGrid& g = nav.grid();
+    const int inPassage = g.cellAt({0, 2.45f});
+    ASSERT_TRUE(g.blocked(inPassage));
+    EXPECT_FALSE(g.solid(inPassage));
+    EXPECT_TRUE(g.solid(g.cellAt({0, 3.1f})));
+    EXPECT_LT(g.cellCenter(g.nearestOpen(inPassage)).y, 3.1f) << "not above the wall";
+    float best = 1e9f;
+    for (int i = 0; i < 1000 && best > 0.5f; ++i) {
+        step();
+        best = std::min(best, Vec2::distance(a->position(), target->position()));
+    }
+    EXPECT_LE(best, 0.5f);
+}
+
+TEST_F(NavTest, AnAgentInAPocketTheFieldDoesNotReachMakesForGroundItDoes) {
+    // A closed room but for a gap that fits the agent and is narrower than the clearance: the
+    // field stays outside, and heading straight for the target would hold the agent against
+    // the far wall.
+    GameObject* a = nullptr;
+    load([&](Scene& s) {
+        auto box = [&](Vec2 at, Vec2 size) {
+            GameObject& w = s.createObject("wall");
+            w.setPosition(at);
+            w.addComponent<Collider>().setBox(size);
+        };
+        box({2.5f, 0}, {1, 7});
+        box({0, 3.5f}, {6, 1});
+        box({0, -3.5f}, {6, 1});
+        box({-2.5f, 2.17f}, {1, 3.66f});
+        box({-2.5f, -2.17f}, {1, 3.66f});
+        target = &s.createObject("target");
+        target->setPosition({6, 0});
+        a = &agent(s, {0, 0}, *target);
+        a->getComponent<Collider>()->setCircle(0.25f);
+    });
+    ASSERT_TRUE(nav.grid().blocked(nav.grid().cellAt({-2.5f, 0.1f}))) << "the gap";
+    float best = 1e9f;
+    for (int i = 0; i < 1000 && best > 0.5f; ++i) {
+        step();
+        best = std::min(best, Vec2::distance(a->position(), target->position()));
+    }
+    EXPECT_LE(best, 0.5f);
+}
+
 TEST_F(NavTest, FiveHundredAgentsInAHundredByHundredLevelAllReachThePlayer) {
     nav.setSettings(NavGridSettings{1.0f, 0.35f, 0.0f, {0, 0}, {100, 100}});
     physics.setLayerCollision(kAgentLayer, kAgentLayer, false);
