@@ -96,11 +96,14 @@ protected:
     }
 
     // A bullet's trigger: the selected gun's damage, and a push along the bullet's flight.
+    // An enemy copied inside a physics step can meet a bullet in that step, before its first
+    // frame has looked up its body: the body is found here then.
     void takeBullet(engine::Collider& other) {
         if (!other.gameObject().compareTag("bullet")) return;
         self().hurt(bulletDamage());
-        if (engine::Rigidbody* bullet = other.attachedRigidbody())
-            self().rig2D->addForce(bullet->velocity() * kBulletPush, engine::ForceMode::Force);
+        engine::Rigidbody* rig = self().rig2D ? self().rig2D : gameObject().template getComponent<engine::Rigidbody>();
+        if (engine::Rigidbody* bullet = other.attachedRigidbody(); bullet && rig)
+            rig->addForce(bullet->velocity() * kBulletPush, engine::ForceMode::Force);
     }
 
     // A splat at `at`, turned by a random angle; nothing without a blood template.

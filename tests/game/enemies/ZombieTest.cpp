@@ -1,6 +1,7 @@
 #include <set>
 
 #include "engine/render/SpriteRenderer.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/ZombieFixture.h"
 #include "game/state/KEY.h"
 
@@ -18,6 +19,24 @@ public:
         ++steps;
         if (animator->isTriggerSet("Attack")) ++attacks;
         animator->resetTrigger("Attack");
+    }
+};
+
+// Copies `what` at `at` in its first physics step, with a bullet on it when asked: the
+// copy meets the bullet (or the survivor) in that very step, before its first frame.
+class CopyInStep final : public Component {
+public:
+    TemplatePtr what;
+    Vec2 at;
+    bool withBullet = false;
+    ObjectRef copy;
+    void onPhysicsStep() override {
+        if (copy || !what) return;
+        GameObject& o = scene().instantiate(*what, at);
+        copy = o;
+        if (auto* boss = o.getComponent<BossController>()) boss->healthBar = scene().createObject("BossBar");
+        if (withBullet) scene().instantiate(*templates::bullet(), at);
+        what = nullptr;
     }
 };
 
@@ -191,6 +210,37 @@ TEST_F(ZombieTest, SetsAttackEveryPhysicsStepWhileTouchingEvenWhenHeld) {
         EXPECT_EQ(probe->attacks, probe->steps) << "held " << held;
         if (held) {
             EXPECT_EQ(KEY::hp, hp);  // a held zombie's touch does no harm
+        }
+    }
+}
+
+TEST_F(ZombieTest, AnEnemyCopiedInsideAPhysicsStepTakesABulletOrTouchesTheSurvivorBeforeItsFirstFrame) {
+    struct Case {
+        const char* what;
+        TemplatePtr copied;
+        Vec2 at;
+        bool bullet;
+    };
+    for (const Case& c : {Case{"zombie on a bullet", templates::zombie(3), {20, 0}, true},
+                          Case{"boss on a bullet", templates::boss(), {20, 0}, true},
+                          Case{"zombie on the survivor", templates::zombie(3), {0.5f, 0}, false}}) {
+        SCOPED_TRACE(c.what);
+        KEY::resetToStartValuesForTests();
+        CopyInStep* copier = nullptr;
+        build([&](Scene& s) {
+            copier = &s.createObject("Copier").addComponent<CopyInStep>();
+            copier->what = c.copied;
+            copier->at = c.at;
+            copier->withBullet = c.bullet;
+        });
+        frame(3);
+        ASSERT_TRUE(copier->copy);
+        GameObject& e = *copier->copy;
+        if (auto* z = e.getComponent<ZombieController>(); z && c.bullet) {
+            EXPECT_EQ(z->health, 2) << "the bullet counted";
+        }
+        if (auto* b = e.getComponent<BossController>()) {
+            EXPECT_LT(b->health, b->max_health) << "the bullet counted";
         }
     }
 }
