@@ -13,9 +13,12 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/endless/SpawnReach.h"
+#include "game/scenes/EndlessScene.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/MissionScaffold.h"
 #include "game/state/InputBindings.h"
+#include "game/state/SceneIndex.h"
 
 namespace {
 
@@ -38,6 +41,16 @@ bool buildHeadless(const engine::TiledMap& map, std::vector<std::string>& errors
     });
     engine.loadSceneNow(3);
     engine.frame(1.0 / 60.0);
+    if (ok && EndlessScene::spawnCount(map) > 0) {
+        // Built once more as the endless night builds it (no gates, its crates), every spawn
+        // point must lead a zombie and the boss to the survivor.
+        engine.scenes().add(SceneIndex::EndlessNight, [&](engine::Scene& s) {
+            ok = EndlessScene::buildFromMap(s, map, "check", errors);
+        });
+        engine.loadSceneNow(SceneIndex::EndlessNight);
+        engine.frame(1.0 / 60.0);
+        if (ok) SpawnReach::check(engine.scene(), map, errors);
+    }
     return ok;
 }
 

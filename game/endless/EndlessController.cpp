@@ -7,9 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/endless/EndlessResults.h"
+#include "game/endless/SpawnReach.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/ZombieController.h"
@@ -64,16 +67,17 @@ void EndlessController::startWave(int number) {
 int EndlessController::alive() const {
     int n = 0;
     for (const auto& e : enemies_)
-        if (e) ++n;
+        if (e.ref) ++n;
     return n;
 }
 
 void EndlessController::onFrame() {
     if (over_) return;
     if (fighting_) {
-        enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(), [](const engine::ObjectRef& e) { return !e; }),
+        enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(), [](const Enemy& e) { return !e.ref; }),
                        enemies_.end());
         const double now = engine().time().time();
+        moveTheStuck(now);
         if (now >= nextSpawnAt_ && (!queue_.empty() || bossWaiting_) && alive() < maxAlive) {
             if (bossWaiting_) {
                 if (spawnBoss()) bossWaiting_ = false;
@@ -104,19 +108,73 @@ bool EndlessController::inView(const engine::CameraView& view, engine::Vec2 poin
     return std::fabs(point.x - view.center.x) < h.x + margin && std::fabs(point.y - view.center.y) < h.y + margin;
 }
 
-bool EndlessController::pickSpawn(engine::Vec2& out) {
+bool EndlessController::pickSpawn(engine::Vec2& out, float clearance) {
     const engine::Camera* camera = engine::Camera::main(scene());
     std::vector<engine::Vec2> free;
     for (engine::Vec2 p : spawnPoints)
         if (!camera || !inView(camera->view(), p, viewMargin)) free.push_back(p);
     if (free.empty()) return false;
-    out = free[static_cast<size_t>(engine().random().range(0, static_cast<int>(free.size())))];
+    std::vector<engine::Vec2> leading;
+    if (engine::GameObject* survivor = scene().findWithTag("Player")) {
+        // The boss squeezes through passages its own grid counts as closed, where a zombie walks.
+        for (float c : {clearance, 0.0f}) {
+            const std::vector<bool> leads = SpawnReach::leads(engine(), free, *survivor, c);
+            for (size_t i = 0; i < free.size(); ++i)
+                if (leads[i]) leading.push_back(free[i]);
+            if (!leading.empty() || c <= 0.0f) break;
+        }
+    } else {
+        leading = free;
+    }
+    const double now = engine().time().time();
+    if (leading.empty()) {
+        if (noSpawnSince_ < 0) noSpawnSince_ = now;
+        if (now - noSpawnSince_ < patience) return false;
+        leading = free;
+    } else {
+        noSpawnSince_ = -1.0;
+    }
+    out = leading[static_cast<size_t>(engine().random().range(0, static_cast<int>(leading.size())))];
     return true;
+}
+
+void EndlessController::moveTheStuck(double now) {
+    const engine::GameObject* survivor = scene().findWithTag("Player");
+    // Held enemies stand still by the rules; so does every one at the survivor.
+    if (!survivor || !KEY::isAllEnemyActive) {
+        for (auto& e : enemies_) e.since = now;
+        return;
+    }
+    const engine::Camera* camera = engine::Camera::main(scene());
+    for (auto& e : enemies_) {
+        engine::GameObject* o = e.ref.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const engine::Vec2 here = o->position();
+        if (engine::Vec2::distance(here, e.spot) > stuckRadius ||
+            engine::Vec2::distance(here, survivor->position()) < nearSurvivor) {
+            e.spot = here;
+            e.since = now;
+            continue;
+        }
+        const bool seen = camera && inView(camera->view(), here, 0.0f);
+        if (now - e.since < (seen ? 3.0 : 1.0) * stuckSeconds) continue;
+        const engine::NavAgent* agent = o->getComponent<engine::NavAgent>();
+        engine::Vec2 to;
+        if (!pickSpawn(to, agent ? agent->clearance : 0.0f)) continue;
+        if (auto* body = o->getComponent<engine::Rigidbody>()) {
+            body->setPosition(to);
+            body->setVelocity({});
+        } else {
+            o->setPosition(to);
+        }
+        e.spot = to;
+        e.since = now;
+    }
 }
 
 void EndlessController::spawnOne() {
     engine::Vec2 at;
-    if (queue_.empty() || !pickSpawn(at)) return;
+    if (queue_.empty() || !pickSpawn(at, 0.0f)) return;
     const int health = queue_.back();
     queue_.pop_back();
     engine::GameObject& z = scene().instantiate(*templates::zombie(health), at, 0.0f);
@@ -124,18 +182,18 @@ void EndlessController::spawnOne() {
         zc->activeRange = kAwakeRange;
         for (const auto& tag : kDrops) zc->items.push_back(templates::pickup(tag));
     }
-    enemies_.emplace_back(z);
+    enemies_.push_back({engine::ObjectRef(z), at, engine().time().time()});
 }
 
 bool EndlessController::spawnBoss() {
     engine::Vec2 at;
-    if (!bossBar || !pickSpawn(at)) return false;
+    if (!bossBar || !pickSpawn(at, templates::kBossClearance)) return false;
     engine::GameObject& b = scene().instantiate(*templates::boss(), at, 0.0f);
     if (auto* bc = b.getComponent<BossController>()) {
         bc->activeRange = kAwakeRange;
         bc->healthBar = bossBar(scene());
     }
-    enemies_.emplace_back(b);
+    enemies_.push_back({engine::ObjectRef(b), at, engine().time().time()});
     startSequence(_bringOut(engine::ObjectRef(b)));
     return true;
 }

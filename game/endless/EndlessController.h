@@ -41,10 +41,19 @@ public:
     float viewMargin = 1.5f;        // world units outside the view a spawn must also keep clear of
     int maxAlive = 60;              // spawning waits while this many enemies of the run live
 
+    // An enemy of the wave that has stayed within `stuckRadius` of one spot for
+    // `stuckSeconds` (out of view; three times as long in view), farther than `nearSurvivor`
+    // from the survivor, is wedged somewhere: it is moved to a spawn point out of view from
+    // which it can walk to the survivor, so that no wave waits for it for ever.
+    float stuckRadius = 1.5f;
+    double stuckSeconds = 15.0;
+    float nearSurvivor = 4.0f;
+    // Without any spawn point out of view that leads an enemy to the survivor for this long,
+    // one out of view that does not is taken.
+    double patience = 10.0;
+
     void onLoad() override;
     void onStart() override;
-    // Spawns here rather than in a physics step: a zombie copied between two steps of one
-    // frame would meet bullets before its first frame has found its body.
     void onFrame() override;
 
     // The survivor is dead: no more spawns, the best raised, the results shown. Once.
@@ -69,8 +78,11 @@ private:
     bool spawnBoss();
     void refillCrates();
     void setLabel(const std::string& text);
-    // A spawn point out of view, drawn at random; false when every one is in view.
-    bool pickSpawn(engine::Vec2& out);
+    // A spawn point out of view from which an enemy keeping `clearance` from walls (0: a
+    // zombie's) can walk to the survivor, drawn at random; after `patience` without one, any
+    // point out of view. False when none is to be had.
+    bool pickSpawn(engine::Vec2& out, float clearance);
+    void moveTheStuck(double now);
 
     int wave_ = 0;
     int completed_ = 0;
@@ -78,7 +90,13 @@ private:
     bool over_ = false;
     bool bossWaiting_ = false;
     std::vector<int> queue_;  // healths still to spawn in this wave
-    std::vector<engine::ObjectRef> enemies_;
+    struct Enemy {
+        engine::ObjectRef ref;
+        engine::Vec2 spot;   // where it has stayed close to since `since`
+        double since = 0.0;
+    };
+    std::vector<Enemy> enemies_;
+    double noSpawnSince_ = -1.0;  // since when no point out of view has led to the survivor
     int32_t bestBefore_ = 0;  // the map's best score when the run began
     double nextSpawnAt_ = 0.0;
     double startedAt_ = 0.0;

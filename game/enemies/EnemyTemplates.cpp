@@ -128,7 +128,7 @@ engine::TemplatePtr boss() {
         auto& agent = o.addComponent<engine::NavAgent>();
         agent.speed = 2.4f;
         agent.acceleration = 8.0f;
-        agent.clearance = 0.85f;  // wider than a zombie: its own grid keeps it out of narrow gaps
+        agent.clearance = kBossClearance;  // wider than a zombie: its own grid keeps it out of narrow gaps
         agent.setEnabled(false);
         auto& roar = o.addComponent<engine::AudioSource>(assets.sound("boss_roar"), 0.6f);
         auto& anim = o.addComponent<engine::Animator>(zombieAnimations("boss"));

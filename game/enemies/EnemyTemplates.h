@@ -29,6 +29,8 @@ engine::TemplatePtr zombie(int health = 3);
 //   GameObject& b = scene.instantiate(*templates::boss(), at);
 //   b.getComponent<BossController>()->healthBar = addBossBar(scene, hudCanvas);
 engine::TemplatePtr boss();
+// World units the boss's agent keeps from walls (its body's radius and a little more).
+inline constexpr float kBossClearance = 0.85f;
 // A blood splat (BloodEnemyScript with the four splat images).
 engine::TemplatePtr blood();
 // A dead zombie lying on the ground (ZombieDieScript).

@@ -2,6 +2,7 @@
 // see, one life, and a best score per map that only ever goes up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/endless/EndlessResults.h"
 #include "game/endless/EndlessRun.h"
 #include "game/endless/EndlessWaves.h"
+#include "game/endless/SpawnReach.h"
 #include "game/enemies/ZombieController.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/EndlessScene.h"
@@ -122,20 +124,21 @@ protected:
         EndlessRun::mapPath.clear();
     }
 
-    static json point(int id, const std::string& cls, int x, int y, json props = json::array()) {
+    static json point(int id, const std::string& cls, double x, double y, json props = json::array()) {
         json o = {{"id", id}, {"name", ""}, {"type", cls}, {"x", (x + 0.5) * 64}, {"y", (y + 0.5) * 64},
                   {"width", 0}, {"height", 0}, {"rotation", 0}, {"visible", true}, {"point", true}};
         if (!props.empty()) o["properties"] = props;
         return o;
     }
-    void build(std::vector<json> objects) {
+    // `inner` adds wall tiles inside the street.
+    void build(std::vector<json> objects, std::function<bool(int, int)> inner = {}) {
         objects.push_back(point(900, "player_start", 5, 6));
         const int w = 60, h = 12;
         json ground = json::array(), walls = json::array();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 ground.push_back(1);
-                walls.push_back(x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 9 : 0);
+                walls.push_back(x == 0 || y == 0 || x == w - 1 || y == h - 1 || (inner && inner(x, y)) ? 9 : 0);
             }
         auto layer = [&](int id, const char* name, json data) {
             return json{{"id", id}, {"name", name}, {"type", "tilelayer"}, {"width", w}, {"height", h},
@@ -156,6 +159,7 @@ protected:
         std::vector<std::string> errors;
         auto read = LevelLoader::read("test/street.tmj", errors, reader);
         ASSERT_TRUE(read) << (errors.empty() ? "" : errors.front());
+        tiled = *read;
         engine.scenes().add(SceneIndex::EndlessNight, [m = *read](Scene& s) {
             std::vector<std::string> e;
             ASSERT_TRUE(EndlessScene::buildFromMap(s, m, "street", e)) << (e.empty() ? "" : e.front());
@@ -204,7 +208,11 @@ protected:
     Engine engine;
     PlatformServices services;
     EndlessController* controller = nullptr;
+    TiledMap tiled;  // the street as read
 };
+
+// The street's far end walled off from the rest by a wall across it at x = 45.
+bool farEndWalledOff(int x, int) { return x == 45; }
 
 TEST_F(EndlessRunTest, ZombiesComeOnlyFromSpawnPointsOutOfTheCamerasView) {
     // One point beside the survivor, always in view; two at the far end.
@@ -302,6 +310,61 @@ TEST_F(EndlessRunTest, TheFirstDeathEndsTheRunWithTheResultsAndNoReborn) {
         EXPECT_TRUE(it != before.end() && it->second == value) << key;
     }
     for (const char* key : {"STAR_MISSION_1", "UNLOCK_MISSION_2", "STAR_MISSION_4"}) EXPECT_FALSE(engine.prefs().hasKey(key)) << key;
+}
+
+TEST_F(EndlessRunTest, TheLevelCheckNamesSpawnPointsThatLeadNoZombieToTheSurvivorOrGiveTheBossNoRoom) {
+    build({point(1, "spawn", 20, 6), point(2, "spawn", 50, 6), point(3, "spawn", 25, 1.3), point(4, "spawn", 30, 6),
+           point(5, "crate", 30, 6)},
+          farEndWalledOff);
+    std::vector<std::string> errors;
+    SpawnReach::check(engine.scene(), tiled, errors);
+    struct Case {
+        int object;
+        const char* says;  // empty: no error
+    };
+    for (const Case c : {Case{1, ""}, Case{2, "a zombie cannot walk"}, Case{3, "the boss has no room"},
+                         Case{4, "a zombie cannot walk"}}) {
+        const std::string name = "object " + std::to_string(c.object) + " (spawn)";
+        std::string found;
+        for (const auto& e : errors)
+            if (e.find(name) != std::string::npos) found = e;
+        if (*c.says == 0) {
+            EXPECT_EQ(found, "") << name;
+        } else {
+            EXPECT_NE(found.find(c.says), std::string::npos) << name << ": " << found;
+            EXPECT_NE(found.find("street.tmj"), std::string::npos) << found;
+        }
+    }
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST_F(EndlessRunTest, NoZombieComesFromAPointWithNoWayToTheSurvivorAndAWedgedOneIsMovedToOneWithAWay) {
+    // One point behind the wall across the street, one before it; both out of view.
+    build({point(1, "spawn", 50, 6), point(2, "spawn", 40, 6)}, farEndWalledOff);
+    std::set<const GameObject*> seen;
+    for (int i = 0; i < 60 * 12; ++i) {
+        frame();
+        for (GameObject* e : enemies())
+            if (seen.insert(e).second) {
+                EXPECT_LT(e->position().x, 45.0f) << "from the point with a way";
+            }
+    }
+    ASSERT_EQ(controller->alive(), EndlessWave::of(1).zombies);
+
+    // The last of the wave pushed behind the wall, where no way leads out: it is brought back.
+    std::vector<GameObject*> wave = enemies();
+    for (size_t i = 1; i < wave.size(); ++i) wave[i]->getComponent<ZombieController>()->hurt(100);
+    frame(2);
+    GameObject* last = wave.front();
+    last->getComponent<Rigidbody>()->setPosition({52.5f, -6.5f});
+    seconds(controller->stuckSeconds);  // walking into the wall at first, then pressed to it
+    EXPECT_GT(last->position().x, 45.0f) << "not before its time";
+    seconds(5);
+    EXPECT_LT(last->position().x, 45.0f);
+    EXPECT_EQ(controller->alive(), 1);
+    // And it walks to the survivor like the rest.
+    seconds(15);
+    EXPECT_LT(Vec2::distance(last->position(), engine.scene().findWithTag("Player")->position()), 2.0f);
 }
 
 }  // namespace
