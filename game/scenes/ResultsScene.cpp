@@ -14,8 +14,10 @@ void buildResultsScene(engine::Scene& s) {
     auto& results = root.addComponent<MissionComplete>();
 
     engine::GameObject& canvas = menukit::canvas(s, "ResultsCanvas");
+    menukit::hasUprightLayout(canvas);
     menukit::backdrop(s, canvas, 0.6f);
-    menukit::title(s, canvas, "Title", "MISSION COMPLETE", 72, {0.5f, 0.0f}, {0, 50}, {1000, 90});
+    auto& title = menukit::title(s, canvas, "Title", "MISSION COMPLETE", 72, {0.5f, 0.0f}, {0, 50}, {1000, 90});
+    menukit::uprightTitle(title, {0.5f, 0.0f}, {0, 120}, {680, 90}, 52);
     engine::GameObject& panel = kit::image(s, canvas, "Panel", "ui_panel", {0.5f, 0.5f}, {0, 30}, {620, 380});
     // The panel's title band names the mission just finished.
     kit::text(s, panel, "PanelTitle", "MISSION " + std::to_string(KEY::currentMission), 38, {0.5f, 0.0f}, {0, 14},

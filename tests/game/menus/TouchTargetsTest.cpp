@@ -152,5 +152,12 @@ TEST_F(TouchTargetsTest, AMissionsControlsAndItsDialogs) {
     EXPECT_GE(checkEveryShape("the mission's controls screen"), 20);
 }
 
+TEST_F(TouchTargetsTest, TheCreditsAMissionsResultsAndTheGamesEnd) {
+    for (int scene : {SceneIndex::Credits, SceneIndex::MissionResults, SceneIndex::GameEnd}) {
+        load(scene);
+        EXPECT_GE(checkEveryShape("scene " + std::to_string(scene)), 1);
+    }
+}
+
 }  // namespace
 }  // namespace menutest
