@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/BrowserPage.h"
+#include "engine/platform/PageCanvasLayer.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -61,8 +62,14 @@ bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::s
         return false;
     }
     const char* title = options.title.empty() ? "game" : options.title.c_str();
+    // In a page with a canvas for the interface, the world's canvas gets one pixel per CSS
+    // pixel and the browser scales it up: a browser drawing WebGL in software (no GPU, or a
+    // headless one) cannot fill three device pixels per CSS pixel 60 times a second, while
+    // the interface, a fraction of the screen, keeps every device pixel on its own canvas.
+    interfaceLayer_ = openPageCanvasLayer("interface");
+    const Uint32 density = interfaceLayer_ ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | density);
     if (!window_) {
         error = "cannot open a window: " + sdlError();
         return false;
@@ -87,6 +94,7 @@ bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::s
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
     if (!services_.create(engine, options, sdl_, /*soundDevice=*/true, error)) return false;
+    if (Renderer* r = services_.renderer()) r->setInterfaceLayer(interfaceLayer_.get());
     updateCoordinateMapping();
     attachBrowserPage(engine);
     return true;

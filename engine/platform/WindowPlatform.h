@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/InterfaceLayer.h"
 
 union SDL_Event;
 struct SDL_Renderer;
@@ -25,7 +27,9 @@ namespace engine {
 // With --screenshot the last frame drawn is saved as PNG before it is shown.
 //
 // In the browser (Emscripten) run() hands the loop to the page's animation frames and never
-// returns; the loop ends the same way, and what follows run() in the caller never runs.
+// returns; the loop ends the same way, and what follows run() in the caller never runs. A
+// page with a canvas named "interface" over the game's gets the interface drawn there at every
+// device pixel, and the world on the game's canvas at one pixel per CSS pixel.
 class WindowPlatform final : public Platform {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;
@@ -67,6 +71,7 @@ private:
     PlatformServices services_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<InterfaceLayer> interfaceLayer_;  // the page's interface canvas, in a browser
     bool sdlStarted_ = false;
     bool vsync_ = false;
     bool quit_ = false;

@@ -79,18 +79,33 @@ void Renderer::render() {
     }
     ++renderCount_;
     drawCount_ = 0;
+    frameOutput_ = outputSize();
     inFrame_ = true;
     frameView_ = liveView();
+    if (layer_) {
+        // The world is laid out in the layer's pixels and lands on the coarser SDL output.
+        const Vec2 out = sdlOutputSize();
+        if (frameOutput_.x > 0.0f && frameOutput_.y > 0.0f)
+            SDL_RenderSetScale(sdl_, out.x / frameOutput_.x, out.y / frameOutput_.y);
+        worldScaled_ = true;
+        layer_->beginFrame();
+    } else if (worldScaled_) {
+        SDL_RenderSetScale(sdl_, 1.0f, 1.0f);
+        worldScaled_ = false;
+    }
     SDL_SetRenderDrawColor(sdl_, channel(clearColor_.r), channel(clearColor_.g), channel(clearColor_.b),
                            channel(clearColor_.a));
     SDL_RenderClear(sdl_);
     if (engine_ && engine_->hasScene()) drawWorld();
+    toLayer_ = layer_ != nullptr;
     // By index: a drawer may add or remove drawers.
     for (size_t i = 0; i < drawers_.size(); ++i) {
         DrawCallback fn = drawers_[i].fn;
         fn(*this);
     }
     if (engine_ && engine_->hasScene()) engine_->runOverlay();
+    toLayer_ = false;
+    if (layer_) layer_->endFrame();
     inFrame_ = false;
     if (renderCount_ % 60 == 0) releaseUnused();
 }
@@ -156,10 +171,15 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) const
 
 // --- screen space ----------------------------------------------------------------------
 
-Vec2 Renderer::outputSize() const {
+Vec2 Renderer::sdlOutputSize() const {
     int w = 0, h = 0;
     if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Renderer::outputSize() const {
+    if (inFrame_) return frameOutput_;
+    return layer_ ? layer_->size() : sdlOutputSize();
 }
 
 Vec2 Renderer::windowToOutput(Vec2 p) const {
@@ -220,10 +240,16 @@ bool mayShow(Vec2 topLeft, Vec2 size, float degrees, Vec2 center, Vec2 out) {
 
 }  // namespace
 
-void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation, Vec2 center,
-                    Color tint, bool flipX, bool flipY) {
-    if (!tex || tint.a <= 0.0f || suppressed_) return;
+void Renderer::copy(const Texture& texture, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,
+                    Vec2 center, Color tint, bool flipX, bool flipY) {
+    if (tint.a <= 0.0f || suppressed_) return;
     if (!mayShow(topLeft, size, rotation, center, outputSize())) return;
+    if (toLayer_) {
+        copyToLayer(texture, src, topLeft, size, rotation, center, tint, flipX, flipY);
+        return;
+    }
+    SDL_Texture* tex = upload(texture);
+    if (!tex) return;
     SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(tex, channel(tint.a));
     SDL_Rect s{src.x, src.y, src.w, src.h};
@@ -239,11 +265,33 @@ void Renderer::copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 s
     ++drawCount_;
 }
 
+void Renderer::copyToLayer(const Texture& texture, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,
+                           Vec2 center, Color tint, bool flipX, bool flipY) {
+    if (texture.image().empty()) return;
+    // The same quad SDL would make: turned about `center`, counter-clockwise on a screen whose
+    // y grows down, the texture mirrored by swapping its coordinates.
+    const float a = rotation * 0.017453292f, c = std::cos(a), s = std::sin(a);
+    const Vec2 pivot = topLeft + center;
+    float u0 = static_cast<float>(src.x) / texture.width(), u1 = static_cast<float>(src.x + src.w) / texture.width();
+    float v0 = static_cast<float>(src.y) / texture.height(), v1 = static_cast<float>(src.y + src.h) / texture.height();
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b), al = channel(tint.a);
+    auto corner = [&](float kx, float ky, float u, float v) {
+        kx -= center.x, ky -= center.y;
+        return InterfaceLayer::Vertex{pivot.x + kx * c + ky * s, pivot.y - kx * s + ky * c, u, v, r, g, b, al};
+    };
+    const InterfaceLayer::Vertex quad[4] = {corner(0.0f, 0.0f, u0, v0), corner(size.x, 0.0f, u1, v0),
+                                            corner(size.x, size.y, u1, v1), corner(0.0f, size.y, u0, v1)};
+    layer_->drawQuad(texture, quad);
+    ++drawCount_;
+}
+
 void Renderer::drawTexture(const Texture& texture, const PixelRect& src, Vec2 position, Vec2 size,
                            const DrawOptions& o) {
     PixelRect r = (src.w == 0 && src.h == 0) ? PixelRect{0, 0, texture.width(), texture.height()} : src;
     Vec2 center{o.pivot.x * size.x, o.pivot.y * size.y};
-    copy(upload(texture), r, position - center, size, o.rotation, center, o.tint, o.flipX, o.flipY);
+    copy(texture, r, position - center, size, o.rotation, center, o.tint, o.flipX, o.flipY);
 }
 
 void Renderer::drawTexture(const Texture& texture, Vec2 position, Vec2 size, const DrawOptions& options) {
@@ -262,6 +310,17 @@ void Renderer::fillRect(Vec2 position, Vec2 size, Color color) {
 
 void Renderer::drawRect(Vec2 position, Vec2 size, Color color) {
     if (!sdl_ || suppressed_) return;
+    if (toLayer_) {
+        // The layer draws quads only: the outline as four one-pixel bars inside the rectangle.
+        const float w = std::max(size.x, 1.0f), h = std::max(size.y, 1.0f);
+        fillRect(position, {w, 1.0f}, color);
+        if (h > 1.0f) fillRect({position.x, position.y + h - 1.0f}, {w, 1.0f}, color);
+        if (h > 2.0f) {
+            fillRect({position.x, position.y + 1.0f}, {1.0f, h - 2.0f}, color);
+            if (w > 1.0f) fillRect({position.x + w - 1.0f, position.y + 1.0f}, {1.0f, h - 2.0f}, color);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(sdl_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     SDL_FRect r{position.x, position.y, size.x, size.y};
     SDL_RenderDrawRectF(sdl_, &r);
@@ -330,21 +389,21 @@ void Renderer::drawSprite(const Sprite& sprite, Vec2 position, float rotation, V
     Vec2 pivot{flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x, flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y};
     Vec2 center{pivot.x * size.x, pivot.y * size.y};
     Vec2 at = worldToScreen(position);
-    copy(upload(*sprite.texture), r, at - center, size, rotation, center, tint, flipX, flipY);
+    copy(*sprite.texture, r, at - center, size, rotation, center, tint, flipX, flipY);
 }
 
 void Renderer::drawTextureWorld(const Texture& texture, const PixelRect& src, Vec2 topLeft, Vec2 size, Color tint,
                                 bool flipX, bool flipY) {
     const float ppu = pixelsPerUnit();
     Vec2 at = worldToScreen(topLeft);
-    copy(upload(texture), src, at, {size.x * ppu, size.y * ppu}, 0.0f, {}, tint, flipX, flipY);
+    copy(texture, src, at, {size.x * ppu, size.y * ppu}, 0.0f, {}, tint, flipX, flipY);
 }
 
 void Renderer::fillRectWorld(Vec2 center, Vec2 size, Color color, float rotation) {
     const float ppu = pixelsPerUnit();
     Vec2 px{size.x * ppu, size.y * ppu};
     Vec2 c{px.x * 0.5f, px.y * 0.5f};
-    copy(upload(*white_), PixelRect{0, 0, 1, 1}, worldToScreen(center) - c, px, rotation, c, color, false, false);
+    copy(*white_, PixelRect{0, 0, 1, 1}, worldToScreen(center) - c, px, rotation, c, color, false, false);
 }
 
 // --- hooks -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/InterfaceLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -89,10 +90,15 @@ public:
     bool saveScreenshot(const std::string& path, std::string& error) const;
     // Quads and rectangles drawn in the last render().
     int drawCount() const { return drawCount_; }
+    // The interface and the overlay go to `layer` (not owned; null: into the SDL output
+    // with the world), whose pixels become the screen space, and the world is drawn scaled
+    // down to the SDL output. readPixels() then reads the world alone.
+    void setInterfaceLayer(InterfaceLayer* layer) { layer_ = layer; }
+    InterfaceLayer* interfaceLayer() const { return layer_; }
 
     // --- screen space ------------------------------------------------------------------
     // Size of the output in pixels (the window's drawable size, larger than the window's
-    // size on a high-DPI screen).
+    // size on a high-DPI screen; the interface layer's, when there is one).
     Vec2 outputSize() const;
     // Window coordinates (SDL mouse and touch events) to output pixels.
     Vec2 windowToOutput(Vec2 windowPoint) const;
@@ -157,8 +163,11 @@ private:
     std::vector<DrawKey> drawKeys_;    // reused every frame
     std::vector<Drawable*> drawList_;  // reused every frame
     void releaseUnused();
-    void copy(SDL_Texture* tex, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,
+    void copy(const Texture& texture, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,
               Vec2 center, Color tint, bool flipX, bool flipY);
+    void copyToLayer(const Texture& texture, const PixelRect& src, Vec2 topLeft, Vec2 size, float rotation,
+                     Vec2 center, Color tint, bool flipX, bool flipY);
+    Vec2 sdlOutputSize() const;
 
     SDL_Renderer* sdl_;
     Engine* engine_ = nullptr;
@@ -171,6 +180,10 @@ private:
     bool suppressed_ = false;  // overlay hooks of an undrawn frame: draw calls do nothing
     int drawCount_ = 0;
     uint64_t renderCount_ = 0;
+    InterfaceLayer* layer_ = nullptr;
+    bool toLayer_ = false;   // drawing the interface or the overlay onto layer_
+    bool worldScaled_ = false;
+    Vec2 frameOutput_{};     // outputSize() while a frame is drawn: asked for every quad
     std::unordered_map<uint64_t, Upload> uploads_;
     TexturePtr white_;
     TexturePtr disc_;

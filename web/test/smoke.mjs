@@ -90,8 +90,13 @@ async function main() {
     check(s.scene === 3, `the page opened the scene asked for in its address (scene ${s.scene})`);
     const a = await shot('web-landscape.png');
     check(a.img.width === 844 * 3 && a.colours > 20, `a phone screen in landscape shows the game (${a.img.width} x ${a.img.height}, ${a.colours} colours) in ${a.file}`);
-    const scale = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
-    check(Math.abs(scale - 3) < 0.01, `the canvas uses every device pixel (${scale} per CSS pixel)`);
+    // The interface (and with it every rectangle the game reports) has every device pixel; the
+    // world's canvas one pixel per CSS pixel, which the browser scales up.
+    const density = (id) => page.evaluate((i) => { const c = document.getElementById(i); return c.width / c.clientWidth; }, id);
+    const scale = await density('interface');
+    check(Math.abs(scale - 3) < 0.01, `the interface uses every device pixel (${scale} per CSS pixel)`);
+    const worldScale = await density('canvas');
+    check(Math.abs(worldScale - 1) < 0.01, `the world's canvas has one pixel per CSS pixel (${worldScale})`);
     check(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction === 'none'), 'the browser\'s own touch gestures are off on the canvas');
     const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
 
@@ -172,8 +177,9 @@ async function main() {
     await waitFrames(30);
     const p = await shot('web-portrait.png');
     check(p.img.width === 390 * 3 && p.img.height === 844 * 3 && p.colours > 20, `a phone screen in portrait shows the game (${p.img.width} x ${p.img.height}, ${p.colours} colours) in ${p.file}`);
-    const canvasSize = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
-    check(canvasSize[0] === 390 * 3 && canvasSize[1] === 844 * 3, `the canvas follows the screen when it turns (${canvasSize.join(' x ')})`);
+    const sizes = await page.evaluate(() => ['interface', 'canvas'].map((i) => { const c = document.getElementById(i); return [c.width, c.height]; }));
+    check(sizes[0][0] === 390 * 3 && sizes[0][1] === 844 * 3 && sizes[1][0] === 390 && sizes[1][1] === 844,
+      `both canvases follow the screen when it turns (interface ${sizes[0].join(' x ')}, world ${sizes[1].join(' x ')})`);
 
     check(errors.length === 0, `no errors in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   } finally {

@@ -2,6 +2,7 @@
 // rotation, the view, and the order of world, interface and overlay.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -352,3 +353,112 @@ TEST_F(RendererTest, OverlayHooksRunInUndrawnFramesWithoutDrawing) {
 }
 
 }  // namespace
+
+// --- interface layer ---------------------------------------------------------------------
+
+// A layer twice as fine as the 200 × 100 output that keeps what it is given.
+struct RecordingLayer final : InterfaceLayer {
+    Vec2 size() override { return {400.0f, 200.0f}; }
+    void beginFrame() override {
+        ++begun;
+        quads.clear();
+    }
+    void drawQuad(const Texture& texture, const Vertex (&q)[4]) override {
+        quads.push_back({texture.id(), {q[0], q[1], q[2], q[3]}});
+    }
+    void endFrame() override { ++ended; }
+    struct Quad {
+        uint64_t texture;
+        std::vector<Vertex> corners;
+    };
+    std::vector<Quad> quads;
+    int begun = 0, ended = 0;
+};
+
+TEST_F(RendererTest, WithAnInterfaceLayerTheWorldIsScaledDownAndTheInterfaceAndOverlayGoToTheLayer) {
+    struct OverlayBox : Component {
+        void onOverlay() override { engine().get<Renderer>().fillRect({300, 0}, {100, 200}, Color{1, 1, 0, 1}); }
+    };
+    RecordingLayer layer;
+    renderer_->setInterfaceLayer(&layer);
+    EXPECT_EQ(renderer_->outputSize(), (Vec2{400.0f, 200.0f}));
+    Vec2 seenByInterface{};
+    renderer_->addInterfaceDrawer([&](Renderer& r) {
+        seenByInterface = r.outputSize();
+        r.fillRect({10, 20}, {30, 40}, Color{0, 0, 1, 1});
+    });
+    // A unit square at the origin: 20 × 20 of the layer's pixels, 10 × 10 of the world's.
+    show([](Scene& s) {
+        addSprite(s, "a", square(255, 0, 0));
+        s.createObject("overlay").addComponent<OverlayBox>();
+    });
+    EXPECT_EQ(seenByInterface, (Vec2{400.0f, 200.0f}));
+    EXPECT_EQ(renderer_->pixelsPerUnit(), 20.0f);
+    EXPECT_EQ(renderer_->worldToScreen({0, 0}), (Vec2{200.0f, 100.0f}));
+    EXPECT_EQ(pixel(100, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(95, 45), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(104, 54), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(94, 50), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(105, 50), (Rgb{0, 0, 0}));
+    // Neither the interface nor the overlay reached the world's output.
+    EXPECT_EQ(pixel(12, 20), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(170, 50), (Rgb{0, 0, 0}));
+
+    EXPECT_EQ(layer.begun, 1);
+    EXPECT_EQ(layer.ended, 1);
+    ASSERT_EQ(layer.quads.size(), 2u);
+    const auto& box = layer.quads[0].corners;
+    EXPECT_EQ((Vec2{box[0].x, box[0].y}), (Vec2{10.0f, 20.0f}));
+    EXPECT_EQ((Vec2{box[2].x, box[2].y}), (Vec2{40.0f, 60.0f}));
+    EXPECT_EQ((Rgb{box[0].r, box[0].g, box[0].b}), (Rgb{0, 0, 255}));
+    EXPECT_EQ(layer.quads[1].corners[1].x, 400.0f);
+
+    // Without the layer the frame is drawn as before, all of it into the SDL output.
+    renderer_->setInterfaceLayer(nullptr);
+    engine_.frame(1.0 / 60.0);
+    EXPECT_EQ(renderer_->outputSize(), (Vec2{200.0f, 100.0f}));
+    EXPECT_EQ(pixel(100, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(12, 20), (Rgb{0, 0, 255}));
+    EXPECT_EQ(layer.ended, 1);
+}
+
+TEST_F(RendererTest, TheLayerGetsTheQuadSdlWouldDrawTurnedAndMirrored) {
+    RecordingLayer layer;
+    renderer_->setInterfaceLayer(&layer);
+    auto strip = makeTexture(solidImage(40, 10, 255, 255, 255));
+    DrawOptions o;
+    o.tint = Color{1, 1, 1, 0.5f};
+    o.pivot = {0.0f, 0.5f};
+    o.rotation = 90.0f;  // counter-clockwise: the bar points up from its pivot
+    o.flipX = true;
+    renderer_->addInterfaceDrawer([&](Renderer& r) {
+        r.drawTexture(*strip, PixelRect{10, 0, 20, 10}, {100, 60}, {40, 10}, o);
+        r.drawRect({5, 5}, {10, 4}, Color::white());
+    });
+    show([](Scene&) {});
+    ASSERT_EQ(layer.quads.size(), 5u);  // the strip, then the outline as four bars
+    const auto& q = layer.quads[0].corners;
+    auto at = [&](int i) { return Vec2{q[i].x, q[i].y}; };
+    auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; };
+    EXPECT_TRUE(near(at(0), {95, 60})) << at(0).x << ", " << at(0).y;
+    EXPECT_TRUE(near(at(1), {95, 20})) << at(1).x << ", " << at(1).y;
+    EXPECT_TRUE(near(at(2), {105, 20})) << at(2).x << ", " << at(2).y;
+    EXPECT_TRUE(near(at(3), {105, 60})) << at(3).x << ", " << at(3).y;
+    // The source columns 10 to 30 of 40, mirrored.
+    EXPECT_FLOAT_EQ(q[0].u, 0.75f);
+    EXPECT_FLOAT_EQ(q[1].u, 0.25f);
+    EXPECT_FLOAT_EQ(q[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(q[3].v, 1.0f);
+    EXPECT_EQ(q[0].a, 128);
+    // The outline's bars lie inside its rectangle and cover its edge once.
+    float area = 0.0f;
+    for (size_t i = 1; i < layer.quads.size(); ++i) {
+        const auto& b = layer.quads[i].corners;
+        EXPECT_GE(b[0].x, 5.0f);
+        EXPECT_GE(b[0].y, 5.0f);
+        EXPECT_LE(b[2].x, 15.0f);
+        EXPECT_LE(b[2].y, 9.0f);
+        area += (b[2].x - b[0].x) * (b[2].y - b[0].y);
+    }
+    EXPECT_EQ(area, 10.0f * 4.0f - 8.0f * 2.0f);
+}
