@@ -80,7 +80,8 @@ async function main() {
     };
     const cdp = await context.newCDPSession(page);
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })) });
-    const perCss = () => page.evaluate(() => { const c = document.getElementById('canvas'); return c.width / c.clientWidth; });
+    // Device pixels per CSS pixel of the interface's canvas, whose pixels the game's rectangles are in.
+    const perCss = () => page.evaluate(() => { const c = document.getElementById('interface'); return c.width / c.clientWidth; });
     const waitFor = (name) => page.waitForFunction((n) => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
       .objects.some((o) => o.name === n && o.widget), name, { polling: 100, timeout: 30000 }).catch(() => {});
     // Taps the named widget where it is now, as a finger would.
@@ -101,7 +102,7 @@ async function main() {
     const checkEveryShape = async (where, least) => {
       for (const [w, h] of kPhones) {
         await page.setViewportSize({ width: w, height: h });
-        await page.waitForFunction(([cw, ch]) => { const c = document.getElementById('canvas'); return c.clientWidth === cw && c.clientHeight === ch && c.width > cw; }, [w, h], { polling: 50 });
+        await page.waitForFunction(([cw, ch]) => { const c = document.getElementById('interface'); return c.clientWidth === cw && c.clientHeight === ch && c.width > cw; }, [w, h], { polling: 50 });
         // The new shape is laid out a frame later; a dialog pops in within 0.2 s.
         await waitFrames(4);
         await sleep(250);
