@@ -33,6 +33,9 @@ std::vector<MapFolder::Map> MapFolder::list() {
         m.path = f.string();
         auto map = LevelLoader::read(m.path, m.errors);
         m.name = map ? LevelLoader::displayName(*map) : f.stem().string();
+        if (map)
+            for (const auto& l : map->layers)
+                for (const auto& o : l.objects) m.spawns += o.type == "spawn";
         out.push_back(std::move(m));
     }
     return out;

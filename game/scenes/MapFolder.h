@@ -13,6 +13,7 @@ public:
         std::string path;                 // the file
         std::string name;                 // its "name" property, else the file name
         std::vector<std::string> errors;  // why it cannot be played; empty when it can
+        int spawns = 0;                   // its spawn objects: with one, the endless night plays on it
     };
 
     // Where the maps are looked for: DIR/maps. Unset, there is no folder (tests, the browser).

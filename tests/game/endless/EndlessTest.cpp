@@ -2,6 +2,8 @@
 // see, one life, and a best score per map that only ever goes up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -27,6 +29,7 @@
 #include "game/player/PlayerController.h"
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/MapFolder.h"
 #include "game/state/KEY.h"
 #include "game/state/ModalDialogs.h"
 #include "game/state/SceneIndex.h"
@@ -122,6 +125,7 @@ protected:
         ModalDialogs::resetForTests();
         EndlessRun::chosen = false;
         EndlessRun::mapPath.clear();
+        MapFolder::setDataDirectory("");
     }
 
     static json point(int id, const std::string& cls, double x, double y, json props = json::array()) {
@@ -372,8 +376,75 @@ TEST_F(EndlessRunTest, NoZombieComesFromAPointWithNoWayToTheSurvivorAndAWedgedOn
 #include "game/menus/ChooseEndlessMap.h"
 #include "game/menus/ChooseMissionController.h"
 #include "game/menus/EquipmentController.h"
+#include "game/menus/MenuPages.h"
+#include "support/TempPath.h"
 
 namespace {
+
+TEST_F(EndlessRunTest, TheMapChoiceOffersThePlayersOwnMapsWithSpawnPointsAfterTheShippedOnesPageByPage) {
+    // The maps folder: one map without a spawn point, one that cannot be played, six with one.
+    const std::filesystem::path data = privateTempPath("endless-own-maps");
+    std::filesystem::remove_all(data);
+    const std::filesystem::path folder = data / "maps";
+    std::filesystem::create_directories(folder);
+    const std::string levels = std::string(DEADTOWN_SOURCE_DIR) + "/assets/levels";
+    std::filesystem::copy_file(levels + "/tileset.tsj", folder / "tileset.tsj");
+    const json templ = json::parse(std::ifstream(levels + "/template.tmj"));
+    auto write = [&](const std::string& file, const std::string& name, bool spawn, bool broken) {
+        json m = templ;
+        m["properties"][0]["value"] = name;
+        if (spawn) m["layers"][2]["objects"].push_back(point(50, "spawn", 20, 13));
+        if (broken) m["layers"][2]["objects"][0]["type"] = "player_stat";
+        std::ofstream(folder / file) << m.dump();
+    };
+    write("a.tmj", "No spawns", false, false);
+    write("b.tmj", "Docks", true, false);
+    write("c.tmj", "Broken", true, true);
+    for (char f = 'd'; f <= 'h'; ++f) write(std::string(1, f) + ".tmj", std::string("Yard ") + f, true, false);
+    MapFolder::setDataDirectory(data.string());
+    const std::string docks = (folder / "b.tmj").string();
+    EndlessBest::raise(engine.prefs(), EndlessBest::mapIdOf(docks, levels), {1234, 3, 934});
+
+    engine.loadSceneNow(SceneIndex::EndlessMaps);
+    frame(2);
+    auto* chooser = engine.scene().find("ChooseEndlessMap")->getComponent<ChooseEndlessMap>();
+    std::vector<std::string> files;
+    for (const auto& path : chooser->maps) files.push_back(std::filesystem::path(path).filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"mission1.tmj", "mission2.tmj", "mission3.tmj", "mission4.tmj",
+                                               "arena.tmj", "b.tmj", "d.tmj", "e.tmj", "f.tmj", "g.tmj", "h.tmj"}));
+    auto card = [&](int n) -> GameObject* {  // shown or not
+        for (auto& o : engine.scene().objects())
+            if (o->name() == "Map" + std::to_string(n)) return o.get();
+        return nullptr;
+    };
+    auto text = [&](int n, int child) { return card(n)->child(child)->getComponent<ui::Text>()->text; };
+    ASSERT_TRUE(card(11));
+    EXPECT_FALSE(card(12)) << "no card for a map without a spawn point or with errors";
+    EXPECT_TRUE(card(5)->activeInHierarchy());
+    EXPECT_FALSE(card(6)->activeInHierarchy()) << "the player's own maps a page on";
+    auto* pages = engine.scene().find("ChooseEndlessMap")->getComponent<MenuPages>();
+    ASSERT_EQ(pages->pages.size(), 3u);
+    pages->next();
+    frame();
+    EXPECT_TRUE(card(6)->activeInHierarchy());
+    EXPECT_EQ(text(6, 0), "Docks");
+    EXPECT_EQ(text(6, 1), "Best 1234\n3 waves, 934 kills");
+    EXPECT_EQ(text(7, 1), "No run yet");
+    EXPECT_FALSE(card(11)->activeInHierarchy());
+
+    // Chosen, it is played after the shop, its best kept under its own map id.
+    chooser->choose(5);
+    seconds(1);
+    ASSERT_EQ(engine.scene().index(), SceneIndex::Shop);
+    for (auto& o : engine.scene().objects())
+        if (auto* shop = o->getComponent<EquipmentController>()) shop->loadMission();
+    seconds(1);
+    ASSERT_EQ(engine.scene().index(), SceneIndex::EndlessNight);
+    auto* c = engine.scene().find("EndlessController")->getComponent<EndlessController>();
+    EXPECT_EQ(c->mapId, "map:b.tmj");
+    EXPECT_EQ(c->spawnPoints.size(), 1u);
+    std::filesystem::remove_all(data);
+}
 
 TEST_F(EndlessRunTest, MissionSelectionOffersTheNightOnceMissionOneIsDoneAndTheChosenMapIsPlayedAfterTheShop) {
     auto endlessButton = [&]() -> GameObject* {
