@@ -129,9 +129,14 @@ GameObject* Scene::find(const std::string& name) const {
 
 std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+void Scene::findAllWithTag(const std::string& tag, std::vector<GameObject*>& out) const {
+    out.clear();
     for (auto& o : objects_)
         if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
-    return out;
 }
 
 void Scene::destroy(GameObject& object, float delay) {

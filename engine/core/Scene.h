@@ -45,6 +45,8 @@ public:
     GameObject* findWithTag(const std::string& tag) const;
     GameObject* find(const std::string& name) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // The same into `out` (emptied first), for a caller that asks every frame.
+    void findAllWithTag(const std::string& tag, std::vector<GameObject*>& out) const;
 
     // Destroys the object (and its children) at the end of this frame, or at the end of the
     // first frame at least `delay` seconds of game time from now.

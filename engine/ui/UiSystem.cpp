@@ -187,9 +187,8 @@ UiNode UiSystem::nodeIn(const Laid& laid, const GameObject& object) const {
 }
 
 UiNode UiSystem::nodeOf(const GameObject& object) const {
-    Laid l;
-    layoutInto(l);
-    return nodeIn(l, object);
+    layoutInto(scratch_);
+    return nodeIn(scratch_, object);
 }
 
 UiHit UiSystem::raycastIn(const Laid& laid, Vec2 p) const {
@@ -224,9 +223,8 @@ UiHit UiSystem::raycastIn(const Laid& laid, Vec2 p) const {
 }
 
 UiHit UiSystem::raycast(Vec2 p) const {
-    Laid l;
-    layoutInto(l);
-    return raycastIn(l, p);
+    layoutInto(scratch_);
+    return raycastIn(scratch_, p);
 }
 
 bool UiSystem::pointerOverInterface(int id) const {

@@ -183,6 +183,7 @@ private:
     Laid laid_;                // kept between frames for its capacity only
     bool laidValid_ = false;
     Laid drawn_;               // the layout draw() works from
+    mutable Laid scratch_;     // nodeOf's and raycast's, kept for its capacity only
     mutable std::vector<Canvas*> roots_;
     struct Item {
         GameObject* object;

@@ -15,7 +15,10 @@ void Crosshair::onFrame() {
     mark->gameObject().setActive(shown);
     if (!shown) return;
     aim_.update(engine());
-    const float scale = ui->nodeOf(canvas->gameObject()).scale;
+    // A canvas at the top of the tree scales by its own factor: no need to lay out the
+    // whole interface for it.
+    const engine::ui::Canvas& c = *canvas;
+    const float scale = !c.gameObject().parent() && c.isActiveAndEnabled() ? c.scaleFactor() : ui->nodeOf(c.gameObject()).scale;
     mark->anchoredPosition = pointer / (scale > 0.0f ? scale : 1.0f);
     if (auto* image = mark->gameObject().getComponent<engine::ui::Image>())
         image->color.a = aim_.mouseAiming(engine()) ? 1.0f : kFaint;

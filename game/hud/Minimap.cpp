@@ -75,16 +75,23 @@ void Minimap::onLateFrame() {
 }
 
 void Minimap::noteSeen() {
-    std::erase_if(seen_, [](const engine::ObjectRef& r) { return !r; });
+    if (std::erase_if(seen_, [](const engine::ObjectRef& r) { return !r; }) > 0 || seenSorted_.size() != seen_.size()) {
+        seenSorted_.clear();
+        for (const auto& r : seen_) seenSorted_.push_back(r.get());
+        std::sort(seenSorted_.begin(), seenSorted_.end());
+    }
     const engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return;
     const engine::CameraView v = camera->view();
     const engine::Vec2 h = v.halfExtents();
-    for (engine::GameObject* e : scene().findAllWithTag("enemy")) {
+    scene().findAllWithTag("enemy", enemies_);
+    for (engine::GameObject* e : enemies_) {
         const engine::Vec2 d = e->position() - v.center;
         if (std::abs(d.x) > h.x || std::abs(d.y) > h.y) continue;
-        if (std::none_of(seen_.begin(), seen_.end(), [e](const engine::ObjectRef& r) { return r.get() == e; }))
-            seen_.emplace_back(e);
+        auto at = std::lower_bound(seenSorted_.begin(), seenSorted_.end(), e);
+        if (at != seenSorted_.end() && *at == e) continue;
+        seenSorted_.insert(at, e);
+        seen_.emplace_back(e);
     }
 }
 

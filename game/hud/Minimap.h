@@ -77,5 +77,8 @@ private:
     engine::TexturePtr walls_;
     engine::Vec2 mapSize_;
     std::vector<engine::ObjectRef> seen_;
+    // The objects of seen_ by address, to tell a new one without a walk of seen_.
+    std::vector<const engine::GameObject*> seenSorted_;
+    std::vector<engine::GameObject*> enemies_;  // reused every frame
     engine::ComponentRef<MissionGoals> goals_;
 };

@@ -94,9 +94,11 @@ const MissionGoals::Goal* MissionGoals::currentGoal() const {
 std::optional<GoalTarget> MissionGoals::nearestAwakeZombie(engine::Vec2 from) const {
     std::optional<GoalTarget> best;
     float bestDistance = 0.0f;
-    for (engine::GameObject* e : scene().findAllWithTag("enemy")) {
-        const auto* agent = e->getComponent<engine::NavAgent>();
+    scene().findAllWithTag("enemy", enemies_);
+    for (engine::GameObject* e : enemies_) {
         const auto* zombie = e->getComponent<ZombieController>();
+        // A started zombie keeps its agent (its object's first) at hand.
+        const auto* agent = zombie && zombie->agent ? zombie->agent : e->getComponent<engine::NavAgent>();
         const bool awake = (agent && agent->enabled()) || (zombie && zombie->isAttack);
         if (!awake || (zombie && zombie->isDead)) continue;
         const float d = (e->position() - from).lengthSquared();

@@ -68,4 +68,5 @@ public:
 
 private:
     std::vector<Goal> goals_;
+    mutable std::vector<engine::GameObject*> enemies_;  // nearestAwakeZombie's, reused
 };

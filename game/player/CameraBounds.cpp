@@ -47,7 +47,10 @@ engine::Vec2 CameraBounds::keepClearOf(engine::Vec2 centre, engine::Vec2 survivo
     if (!blocked(o.x, o.y)) return kept;
     // The nearest free offset has each coordinate either the survivor's own or on an edge of
     // a grown rectangle or of the box.
-    std::vector<float> xs{o.x, loX, hiX}, ys{o.y, loY, hiY};
+    std::vector<float>& xs = xs_;
+    std::vector<float>& ys = ys_;
+    xs.assign({o.x, loX, hiX});
+    ys.assign({o.y, loY, hiY});
     for (const auto& r : avoid) {
         xs.push_back(r.x - h);
         xs.push_back(r.x + r.w + h);
@@ -60,9 +63,10 @@ engine::Vec2 CameraBounds::keepClearOf(engine::Vec2 centre, engine::Vec2 survivo
     for (float x : xs) {
         if (x < loX - 1e-4f || x > hiX + 1e-4f) continue;
         for (float y : ys) {
-            if (y < loY - 1e-4f || y > hiY + 1e-4f || blocked(x, y)) continue;
+            if (y < loY - 1e-4f || y > hiY + 1e-4f) continue;
+            // Only a nearer place is worth the test against every rectangle.
             const float d = (engine::Vec2{x, y} - o).lengthSquared();
-            if (!found || d < bestDistance) {
+            if ((!found || d < bestDistance) && !blocked(x, y)) {
                 found = true;
                 best = {x, y};
                 bestDistance = d;

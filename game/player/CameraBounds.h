@@ -54,4 +54,5 @@ public:
 private:
     std::vector<engine::ui::Rect> screenRects_;  // reused every frame
     std::vector<engine::ui::Rect> worldRects_;
+    mutable std::vector<float> xs_, ys_;  // keepClearOf's candidates, reused
 };
