@@ -163,21 +163,24 @@ struct BareSim {
     std::vector<b2Body*> bodies;
     std::vector<Vec2> vel;
     NavGrid grid;
-    FlowField field;
-    int targetCell = -1;
+    TargetField field;
     int stepNo = 0;
 
     void step() {
         Vec2 target = targetAt(++stepNo);
-        int cell = grid.cellAt(target);
-        if (cell != targetCell) {
-            targetCell = cell;
-            field.build(grid, grid.nearestOpen(cell));
-        }
+        // As Navigation: the field is aimed when the first agent of the step cannot see the
+        // target.
+        bool aimed = false;
         for (size_t i = 0; i < bodies.size(); ++i) {
             const b2Vec2& bp = bodies[i]->GetPosition();
             Vec2 p{bp.x, bp.y};
-            vel[i] = steer(vel[i], p, followField(grid, field, p, target));
+            Vec2 aim = target;
+            if (!grid.lineClear(p, target)) {
+                if (!aimed) field.aimAt(grid, target, gridSettings(1.0f).fieldSlack);
+                aimed = true;
+                aim = field.alongField(grid, p, target);
+            }
+            vel[i] = steer(vel[i], p, aim);
             bodies[i]->SetLinearVelocity(b2Vec2(vel[i].x, vel[i].y));
         }
         world.Step(kStep, Physics::kVelocityIterations, Physics::kPositionIterations);

@@ -16,6 +16,9 @@ struct NavGridSettings {
     // When both are zero the grid covers the walls' bounds plus the margin.
     Vec2 boundsMin;
     Vec2 boundsMax;
+    // World units a target may move, in sight of the cell its field leads to, before the
+    // field is built again (TargetField).
+    float fieldSlack = 1.0f;
 };
 
 // A grid of walkable cells made from the static solid fixtures of a Box2D world. A cell is

@@ -120,7 +120,10 @@ TEST_F(NavTest, SwitchedOffAgentLeavesItsBodyAlone) {
     EXPECT_GT(Vec2::distance(a->position(), {-5, 1}), 0.5f);
 }
 
-TEST_F(NavTest, OneFieldPerTargetRebuiltOnlyWhenTheTargetChangesCell) {
+TEST_F(NavTest, OneFieldPerTargetRebuiltOnlyWhenTheTargetGoesFarOrOutOfSightOfWhereItLeads) {
+    NavGridSettings settings = nav.settings();
+    settings.fieldSlack = 2.0f;
+    nav.setSettings(settings);
     load([&](Scene& s) {
         cupScene(s);
         target->setPosition({6.1f, 0.1f});
@@ -128,12 +131,35 @@ TEST_F(NavTest, OneFieldPerTargetRebuiltOnlyWhenTheTargetChangesCell) {
     });
     step(10);
     EXPECT_EQ(nav.fieldBuilds(), 1u);
-    target->setPosition({6.3f, 0.4f});  // same 0.5-unit cell
-    step(10);
-    EXPECT_EQ(nav.fieldBuilds(), 1u);
-    target->setPosition({6.6f, 0.4f});  // the next cell
-    step(10);
-    EXPECT_EQ(nav.fieldBuilds(), 2u);
+    const int leadsTo = nav.grid().cellAt({6.1f, 0.1f});
+    EXPECT_EQ(nav.fieldFor(*target).targetCell(), leadsTo);
+    // Cells are 0.5 units; the field leads to the cell of (6.1, 0.1) until one of these builds it again.
+    const struct {
+        Vec2 at;
+        bool builds;
+        const char* why;
+    } moves[] = {
+        {{6.3f, 0.4f}, false, "the same cell"},
+        {{6.6f, 0.4f}, false, "the next cell"},
+        {{7.9f, 0.4f}, false, "1.5 units on, in sight"},
+        {{8.6f, 0.4f}, true, "2.5 units on"},
+        {{2.9f, 0.1f}, true, "back beside the cup, far from 8.6"},
+        {{1.1f, 0.1f}, true, "1.5 units from there, but inside the cup behind its wall"},
+        {{1.2f, 1.2f}, false, "inside the cup, in sight"},
+    };
+    uint64_t builds = nav.fieldBuilds();
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.why);
+        target->setPosition(m.at);
+        const FlowField& field = nav.fieldFor(*target);
+        builds += m.builds ? 1 : 0;
+        EXPECT_EQ(nav.fieldBuilds(), builds);
+        if (m.builds) {
+            EXPECT_EQ(field.targetCell(), nav.grid().cellAt(m.at));
+        }
+        // Wherever it leads, the target is in plain sight of that cell.
+        EXPECT_TRUE(nav.grid().lineClear(nav.grid().cellCenter(field.targetCell()), m.at));
+    }
 }
 
 TEST_F(NavTest, GridFollowsTheWalls) {
@@ -343,6 +369,66 @@ TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
         }
         EXPECT_EQ(differ, 0);
     }
+}
+
+// Agents all over a walled level that cannot see the target: each heads for a cell on its own
+// cell's way along the field, the first step or further while that cell's centre sees it, and
+// every agent in one cell heads for the same one.
+TEST(TargetFieldTest, AnAgentOutOfSightHeadsAlongTheFieldAsFarAsItsCellSees) {
+    b2World world(b2Vec2(0, 0));
+    auto wall = [&](Vec2 c, Vec2 half) {
+        b2BodyDef bd;
+        bd.position = b2Vec2(c.x, c.y);
+        b2PolygonShape box;
+        box.SetAsBox(half.x, half.y);
+        world.CreateBody(&bd)->CreateFixture(&box, 0.0f);
+    };
+    wall({20, 0}, {20.25f, 0.25f});
+    wall({20, 40}, {20.25f, 0.25f});
+    wall({0, 20}, {0.25f, 20.25f});
+    wall({40, 20}, {0.25f, 20.25f});
+    wall({15, 12}, {15, 0.25f});
+    wall({25, 25}, {15, 0.25f});
+    wall({10, 32}, {0.25f, 6});
+    NavGrid grid;
+    grid.build(world, NavGridSettings{0.5f, 0.3f, 1.0f, {0, 0}, {40, 40}});
+    const Vec2 goal{20, 20};
+    TargetField field;
+    ASSERT_TRUE(field.aimAt(grid, goal, 1.0f));
+    const FlowField& f = field.field();
+    int outOfSight = 0, lookedAhead = 0;
+    for (float y = 0.6f; y < 40.0f; y += 1.3f)
+        for (float x = 0.6f; x < 40.0f; x += 1.3f) {
+            const Vec2 p{x, y};
+            const Vec2 w = field.waypoint(grid, p, goal);
+            if (grid.lineClear(p, goal)) {
+                EXPECT_EQ(w, goal);
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            ++outOfSight;
+            const int c = grid.cellAt(p);
+            if (f.next(c) < 0) continue;  // cut off, or at the field's own cell
+            // On the cell's way, at most five steps on; past the first only where the cell sees it.
+            int n = f.next(c), steps = 1;
+            while (grid.cellCenter(n) != w && steps < 5 && f.next(n) >= 0) {
+                n = f.next(n);
+                ++steps;
+            }
+            ASSERT_EQ(grid.cellCenter(n), w);
+            if (steps > 1) {
+                ++lookedAhead;
+                EXPECT_TRUE(grid.lineClear(grid.cellCenter(c), w));
+            }
+            EXPECT_LT(f.cost(n), f.cost(c));
+            // Another point of the same cell that cannot see the goal either goes the same way.
+            const Vec2 q = grid.cellCenter(c);
+            if (!grid.lineClear(q, goal)) {
+                EXPECT_EQ(field.waypoint(grid, q, goal), w);
+            }
+        }
+    EXPECT_GT(outOfSight, 200);
+    EXPECT_GT(lookedAhead, 100);
 }
 
 // One blocked cell, (10, 10) of a 1-unit grid over (0, 0) to (20, 20); each line's answer.
