@@ -664,13 +664,16 @@ void Physics::deliverSide(const Event& e, Collider& self, Collider& other) {
     const bool selfIsA = first && first->GetFixtureA() == self.fixture();
     // Stays are most of the events: only the components with a stay hook of their own hear them.
     const uint8_t stayHook = e.trigger ? Component::kTriggerStayHook : Component::kContactStayHook;
+    const bool stay = e.kind == Kind::Stay;
     for (GameObject* o : targets) {
         if (!o) continue;
         for (size_t i = 0; i < o->componentCount(); ++i) {
-            if (o->isDestroyed() || !o->activeInHierarchy()) break;
             Component& c = o->component(i);
+            // Asked first: one bit of the component, where the object's state takes a walk up
+            // its parents. A component that does not hear the event has nothing to lose by it.
+            if (stay && !c.mayOverride(stayHook)) continue;
+            if (o->isDestroyed() || !o->activeInHierarchy()) break;
             if (!c.enabled() || !c.loaded()) continue;
-            if (e.kind == Kind::Stay && !c.mayOverride(stayHook)) continue;
             Contact info(self, other, contactNow(), selfIsA);
             switch (e.kind) {
                 case Kind::Begin: e.trigger ? c.onTriggerBegin(other) : c.onContactBegin(info); break;

@@ -26,8 +26,9 @@ float AnimationClip::duration() const {
     return end;
 }
 
-SpritePtr AnimationClip::spriteAt(float time) const {
-    if (frames.empty()) return nullptr;
+const SpritePtr& AnimationClip::spriteAt(float time) const {
+    static const SpritePtr none;
+    if (frames.empty()) return none;
     auto next = std::upper_bound(frames.begin(), frames.end(), time,
                                  [](float t, const SpriteFrame& f) { return t < f.time; });
     if (next == frames.begin()) return frames.front().sprite;

@@ -59,7 +59,7 @@ struct AnimationClip {
 
     float duration() const;
     // The frame showing at `time` (nullptr when the clip has no frames).
-    SpritePtr spriteAt(float time) const;
+    const SpritePtr& spriteAt(float time) const;
 
     // `sprites` shown one after another at `fps` frames a second.
     static AnimationClip fromFrames(std::string name, const std::vector<SpritePtr>& sprites, float fps);

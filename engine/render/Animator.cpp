@@ -54,13 +54,15 @@ void Animator::setController(AnimatorControllerPtr controller) {
     }
 }
 
-void Animator::setTrigger(const std::string& trigger) {
-    if (!isTriggerSet(trigger)) triggers_.push_back(trigger);
+void Animator::setTrigger(std::string_view trigger) {
+    if (!isTriggerSet(trigger)) triggers_.emplace_back(trigger);
 }
 
-void Animator::resetTrigger(const std::string& trigger) { std::erase(triggers_, trigger); }
+void Animator::resetTrigger(std::string_view trigger) {
+    std::erase_if(triggers_, [trigger](const std::string& t) { return t == trigger; });
+}
 
-bool Animator::isTriggerSet(const std::string& trigger) const {
+bool Animator::isTriggerSet(std::string_view trigger) const {
     return std::find(triggers_.begin(), triggers_.end(), trigger) != triggers_.end();
 }
 
@@ -148,7 +150,9 @@ void Animator::applyPose() {
         } else {
             sr = framesSprite();
         }
-        if (sr) sr->setSprite(clip.spriteAt(t));
+        // Most frames show the sprite of the frame before: leave it be.
+        if (sr)
+            if (const SpritePtr& sprite = clip.spriteAt(t); sr->sprite() != sprite) sr->setSprite(sprite);
     }
     for (auto& curve : clip.curves) {
         GameObject* target = curve.child.empty() ? &self : self.findChild(curve.child);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,9 +32,9 @@ public:
     void setController(AnimatorControllerPtr controller);
     const AnimatorControllerPtr& controller() const { return controller_; }
 
-    void setTrigger(const std::string& trigger);
-    void resetTrigger(const std::string& trigger);
-    bool isTriggerSet(const std::string& trigger) const;
+    void setTrigger(std::string_view trigger);
+    void resetTrigger(std::string_view trigger);
+    bool isTriggerSet(std::string_view trigger) const;
 
     // Jumps to the state named `state` (no transition needed) at `normalizedTime` of its
     // clip. False, changing nothing, when the controller has no such state.
