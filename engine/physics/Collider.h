@@ -96,6 +96,16 @@ private:
     uint32_t serial_ = 0;            // fresh each time it enters the world
     uint64_t ownSyncedVersion_ = 0;
     uint64_t registration_ = 0;      // when it came to know its Physics: the order of its lists
+
+    // The components that may hear this collider's stays, its object's then its body's (see
+    // Physics::stayListeners), one list for contact stays and one for trigger stays.
+    struct StayListeners {
+        bool made = false;
+        const Rigidbody* body = nullptr;  // the body and the component counts it was made with
+        size_t ownCount = 0, bodyCount = 0;
+        std::vector<Component*> components;
+    };
+    StayListeners contactStays_, triggerStays_;
 };
 
 // What a solid contact hook is told. `self` is the collider whose side the hook is on.

@@ -630,19 +630,32 @@ void Physics::dispatch(std::vector<Event>& events) {
     dispatching_ = false;
 }
 
-bool Physics::hasStayListener(const Event& e) const {
+bool Physics::hasStayListener(const Event& e) {
     const uint8_t hook = e.trigger ? Component::kTriggerStayHook : Component::kContactStayHook;
-    auto listens = [&](const GameObject& o) {
-        for (size_t i = 0; i < o.componentCount(); ++i)
-            if (o.component(i).mayOverride(hook)) return true;
-        return false;
-    };
-    for (const Collider* c : {e.a, e.b}) {
-        if (listens(c->gameObject())) return true;
-        if (const Rigidbody* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject() && listens(rb->gameObject()))
-            return true;
-    }
+    for (Collider* c : {e.a, e.b})
+        for (const Component* listener : stayListeners(*c, hook))
+            if (listener->mayOverride(hook)) return true;
     return false;
+}
+
+const std::vector<Component*>& Physics::stayListeners(Collider& c, uint8_t hook) {
+    Collider::StayListeners& s = hook == Component::kTriggerStayHook ? c.triggerStays_ : c.contactStays_;
+    const GameObject& own = c.gameObject();
+    const Rigidbody* rb = c.attachedRigidbody();
+    const GameObject* body = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    const size_t bodyCount = body ? body->componentCount() : 0;
+    if (s.made && s.body == rb && s.ownCount == own.componentCount() && s.bodyCount == bodyCount) return s.components;
+    s.made = true;
+    s.body = rb;
+    s.ownCount = own.componentCount();
+    s.bodyCount = bodyCount;
+    s.components.clear();
+    for (const GameObject* o : {&own, body}) {
+        if (!o) continue;
+        for (size_t i = 0; i < o->componentCount(); ++i)
+            if (o->component(i).mayOverride(hook)) s.components.push_back(&o->component(i));
+    }
+    return s.components;
 }
 
 void Physics::deliver(const Event& e) {
@@ -651,8 +664,6 @@ void Physics::deliver(const Event& e) {
 }
 
 void Physics::deliverSide(const Event& e, Collider& self, Collider& other) {
-    GameObject* targets[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     // Box2D frees a contact as soon as either collider leaves the world, and an earlier hook
     // of this event may have taken one out: from then on the contact is not to be read.
     auto contactNow = [&]() -> b2Contact* {
@@ -664,15 +675,25 @@ void Physics::deliverSide(const Event& e, Collider& self, Collider& other) {
     const bool selfIsA = first && first->GetFixtureA() == self.fixture();
     // Stays are most of the events: only the components with a stay hook of their own hear them.
     const uint8_t stayHook = e.trigger ? Component::kTriggerStayHook : Component::kContactStayHook;
-    const bool stay = e.kind == Kind::Stay;
+    if (e.kind == Kind::Stay) {
+        // The same walk as below over the few components that may hear a stay.
+        for (Component* c : stayListeners(self, stayHook)) {
+            if (!c->mayOverride(stayHook)) continue;
+            GameObject& o = c->gameObject();
+            if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+            if (!c->enabled() || !c->loaded()) continue;
+            Contact info(self, other, contactNow(), selfIsA);
+            e.trigger ? c->onTriggerStay(other) : c->onContactStay(info);
+        }
+        return;
+    }
+    GameObject* targets[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
     for (GameObject* o : targets) {
         if (!o) continue;
         for (size_t i = 0; i < o->componentCount(); ++i) {
-            Component& c = o->component(i);
-            // Asked first: one bit of the component, where the object's state takes a walk up
-            // its parents. A component that does not hear the event has nothing to lose by it.
-            if (stay && !c.mayOverride(stayHook)) continue;
             if (o->isDestroyed() || !o->activeInHierarchy()) break;
+            Component& c = o->component(i);
             if (!c.enabled() || !c.loaded()) continue;
             Contact info(self, other, contactNow(), selfIsA);
             switch (e.kind) {

@@ -29,6 +29,20 @@ SpriteRenderer* spriteOn(const GameObject& o) {
     return nullptr;
 }
 
+// std::fmod(x, len) for x >= 0 and len > 0, to the bit, without the library's long division
+// (every animator asks every frame). With q the whole number of lengths in x, x − q·len is
+// exact in double, as q and len have at most 24 bits each; so only q is to be found.
+float loopTime(float x, float len) {
+    const double d = static_cast<double>(len);
+    const double q = std::floor(static_cast<double>(x) / d);
+    if (!(q < 16777216.0)) return std::fmod(x, len);
+    double r = static_cast<double>(x) - q * d;
+    // x / len may have rounded up or down across a whole number.
+    if (r < 0.0) r += d;
+    else if (r >= d) r -= d;
+    return static_cast<float>(r);
+}
+
 // The object's own sprite, else the first in its subtree (GameObject::getComponentInChildren).
 SpriteRenderer* spriteInChildren(const GameObject& o) {
     if (SpriteRenderer* sr = spriteOn(o)) return sr;
@@ -132,7 +146,7 @@ float Animator::clipTime() const {
     const auto& s = controller_->state(state_);
     float len = s.clip ? s.clip->duration() : 0.0f;
     if (len <= 0.0f) return 0.0f;
-    if (s.loop) return std::fmod(std::max(time_, 0.0f), len);
+    if (s.loop) return loopTime(std::max(time_, 0.0f), len);
     return std::clamp(time_, 0.0f, len);
 }
 
