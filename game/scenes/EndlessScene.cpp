@@ -102,6 +102,13 @@ bool EndlessScene::buildFromMap(engine::Scene& s, const engine::TiledMap& read, 
         return false;
     }
     const engine::TiledMap map = forEndless(read);
+    // The boss comes minutes into the run: its pictures are made now, beside the play, and its
+    // roar with the scene, not in the frame it first appears (a frame of tens of milliseconds).
+    std::vector<std::string> boss = {"boss"};
+    for (const char* clip : {"boss_walk", "boss_attack"})
+        for (const std::string& f : content::animationFrames(clip)) boss.push_back(f);
+    content::Library::shared().prepare(boss);
+    (void)content::Library::shared().sound("boss_roar");
     MissionScaffold scaffold = MissionScaffold::build(s);
     // Before the map, which hands it the spawn points.
     engine::GameObject& controllerObject = s.createObject("EndlessController");
