@@ -6,6 +6,12 @@
 
 namespace engine {
 
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    scene_->objectsChanged();
+}
+
 GameObject::GameObject(Scene& scene, uint64_t id, std::string name)
     : scene_(&scene), id_(id), name_(std::move(name)), anchor_(std::make_shared<detail::ObjectAnchor>()) {
     anchor_->object = this;

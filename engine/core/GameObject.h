@@ -27,7 +27,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
     // Physics layer, 0 to 31.
     int layer() const { return layer_; }

@@ -23,6 +23,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     GameObject& ref = *obj;
     ref.order_ = nextOrder_++;
     objects_.push_back(std::move(obj));
+    objectsChanged();
     if (parent) ref.setParent(parent);
     return ref;
 }
@@ -115,9 +116,20 @@ void Scene::startPending() {
     });
 }
 
+const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
+    Tagged& t = tagged_[tag];
+    if (t.version != objectsVersion_) {
+        t.version = objectsVersion_;
+        t.objects.clear();
+        for (auto& o : objects_)
+            if (o->tag_ == tag) t.objects.push_back(o.get());
+    }
+    return t.objects;
+}
+
 GameObject* Scene::findWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    for (GameObject* o : tagged(tag))
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -135,8 +147,8 @@ std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
 
 void Scene::findAllWithTag(const std::string& tag, std::vector<GameObject*>& out) const {
     out.clear();
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    for (GameObject* o : tagged(tag))
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
 }
 
 void Scene::destroy(GameObject& object, float delay) {
@@ -177,6 +189,7 @@ void Scene::flushDestroyed() {
     for (HookList& h : hookLists_)
         std::erase_if(h.components, [](const Component* c) { return c->gameObject().destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    objectsChanged();
 }
 
 void Scene::teardown(GameObject& o) {
@@ -223,12 +236,14 @@ std::vector<std::unique_ptr<GameObject>> Scene::unload(bool keepSurvivors) {
             survivors.push_back(std::move(o));
         }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    objectsChanged();
     // Break links into dead objects before they are freed.
     for (auto& o : objects_) {
         o->parent_ = nullptr;
         o->children_.clear();
     }
     objects_.clear();
+    objectsChanged();
     pendingStart_.clear();
     for (HookList& h : hookLists_) h.components.clear();
     unloading_ = false;
@@ -303,6 +318,7 @@ void Scene::adopt(std::vector<std::unique_ptr<GameObject>> kept) {
             listHooks(c);
         }
     objects_.insert(objects_.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    objectsChanged();
 }
 
 }  // namespace engine

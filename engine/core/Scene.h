@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -98,6 +99,10 @@ private:
     void awakenSubtree(GameObject& object);
     void sleepSubtree(GameObject& object);
     void componentAttached(Component& c);
+    // Objects came, went, moved in the list or changed tag: the lists by tag are made again.
+    void objectsChanged() { ++objectsVersion_; }
+    // The objects with `tag` in creation order, destroyed and inactive ones too.
+    const std::vector<GameObject*>& tagged(const std::string& tag) const;
     void destroyNow(GameObject& object);
     void teardown(GameObject& object);           // hooks of one object being destroyed
     void joinRoll(Component& c);
@@ -121,6 +126,14 @@ private:
     size_t deferStart_ = 0;
     bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Lists by tag, each made by one walk of objects_ and kept while objectsVersion_ stands:
+    // the finds by tag walk only their tag's objects, most frames.
+    uint64_t objectsVersion_ = 0;
+    struct Tagged {
+        uint64_t version = ~uint64_t{0};
+        std::vector<GameObject*> objects;
+    };
+    mutable std::unordered_map<std::string, Tagged> tagged_;
     std::vector<ComponentRef<Component>> pendingStart_;
     // Bumped by whatever may let a waiting component start (an object switched on or moved,
     // a component enabled or loaded): while it stands where the last walk of pendingStart_

@@ -348,8 +348,10 @@ void Physics::afterPhysicsSteps(float alpha) {
         r->pullTransform();  // a move by game code since the last step wins
         Vec2 now{b->GetPosition().x, b->GetPosition().y};
         Vec2 shown = r->previousPosition_ + (now - r->previousPosition_) * alpha;
-        // Turn the short way round.
-        float turn = std::remainder(b->GetAngle() - r->previousAngle_, 2.0f * b2_pi);
+        // Turn the short way round (within half a turn that is the difference itself, as
+        // std::remainder would say).
+        float turn = b->GetAngle() - r->previousAngle_;
+        if (!(std::fabs(turn) <= b2_pi)) turn = std::remainder(turn, 2.0f * b2_pi);
         float degrees = (r->previousAngle_ + turn * alpha) * Vec2::kRadToDeg;
         o.setPosition(shown);
         o.setRotation(degrees);
@@ -617,7 +619,6 @@ void Physics::dispatch(std::vector<Event>& events) {
             // Touches are only forgotten outside the step when a collider leaves, and that
             // clears its serial: the serials tell whether the touch still holds.
             if (!live) continue;
-            if (!hasStayListener(e)) continue;
         }
         deliver(e);
         // Ends caused by the hooks just run come right after the event that caused them.
@@ -628,14 +629,6 @@ void Physics::dispatch(std::vector<Event>& events) {
         }
     }
     dispatching_ = false;
-}
-
-bool Physics::hasStayListener(const Event& e) {
-    const uint8_t hook = e.trigger ? Component::kTriggerStayHook : Component::kContactStayHook;
-    for (Collider* c : {e.a, e.b})
-        for (const Component* listener : stayListeners(*c, hook))
-            if (listener->mayOverride(hook)) return true;
-    return false;
 }
 
 const std::vector<Component*>& Physics::stayListeners(Collider& c, uint8_t hook) {

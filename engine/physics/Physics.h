@@ -151,7 +151,6 @@ private:
     void dispatch(std::vector<Event>& events);
     void deliver(const Event& e);
     // Some component that would be told of this stay may have a hook for it.
-    bool hasStayListener(const Event& e);
     // The components of `c`'s object, then of its body's object, whose class may override
     // the stay hook `hook`: made once and again only when one of those objects has a new
     // component (components never leave an object) or the collider another body.

@@ -64,12 +64,24 @@ Rect RectTransform::rectIn(const Rect& parent) const {
 
 Rect RectTransform::screenRect() const {
     const GameObject* root = canvasRootOf(gameObject());
-    std::vector<const GameObject*> chain;
+    // The way down from the root; interfaces are shallow, so it is kept on the stack when it fits.
+    constexpr size_t kShallow = 32;
+    const GameObject* shallow[kShallow];
+    std::vector<const GameObject*> deep;
+    size_t depth = 0;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        chain.push_back(o);
+        ++depth;
         if (o == root) break;
     }
-    std::reverse(chain.begin(), chain.end());
+    const GameObject** chain = shallow;
+    if (depth > kShallow) {
+        deep.resize(depth);
+        chain = deep.data();
+    }
+    {
+        size_t i = depth;
+        for (const GameObject* o = &gameObject(); i > 0; o = o->parent()) chain[--i] = o;
+    }
     Rect local;
     LayoutFrame frame;
     const Vec2 screen = screenOf(*this);
@@ -81,7 +93,7 @@ Rect RectTransform::screenRect() const {
         // Not under a canvas: lay it out against a plain 1:1 screen.
         local = {0, 0, screen.x, screen.y};
     }
-    for (size_t i = first; i < chain.size(); ++i) {
+    for (size_t i = first; i < depth; ++i) {
         Rect parentLocal = local;
         LayoutFrame parentFrame = frame;
         layoutStep(*chain[i], parentLocal, parentFrame, local, frame);

@@ -271,6 +271,20 @@ TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsFirstInCreationOrder) {
     EXPECT_TRUE(hidden->activeSelf());
     first->setActive(false);
     EXPECT_EQ(s.findWithTag("t"), second);
+
+    // Between two finds objects change tag, come and go: each find sees the scene as it is.
+    first->setActive(true);
+    second->setTag("u");
+    EXPECT_EQ(s.findAllWithTag("t"), (std::vector<GameObject*>{first}));
+    EXPECT_EQ(s.findWithTag("u"), second);
+    GameObject& third = s.createObject("x");
+    third.setTag("t");
+    EXPECT_EQ(s.findAllWithTag("t"), (std::vector<GameObject*>{first, &third}));
+    s.destroy(*first);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(s.findAllWithTag("t"), (std::vector<GameObject*>{&third}));
+    second->setTag("t");
+    EXPECT_EQ(s.findAllWithTag("t"), (std::vector<GameObject*>{second, &third}));
 }
 
 TEST_F(LifecycleTest, ASceneLoadDestroysTheOldSceneBeforeBuildingTheNewAndKeepsSurvivors) {
