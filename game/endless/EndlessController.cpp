@@ -178,6 +178,7 @@ void EndlessController::spawnOne() {
     const int health = queue_.back();
     queue_.pop_back();
     engine::GameObject& z = scene().instantiate(*templates::zombie(health), at, 0.0f);
+    if (auto* agent = z.getComponent<engine::NavAgent>()) agent->speed *= EndlessWave::of(wave_).pace;
     if (auto* zc = z.getComponent<ZombieController>()) {
         zc->activeRange = kAwakeRange;
         for (const auto& tag : kDrops) zc->items.push_back(templates::pickup(tag));

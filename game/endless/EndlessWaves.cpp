@@ -13,6 +13,9 @@ EndlessWave EndlessWave::of(int number) {
     w.red = w.zombies - w.green - w.white;
     w.boss = n % 10 == 0;
     w.spawnEvery = n > 10 ? 0.35 : 0.6;
+    // A survivor at the top of his levels outruns the map's zombies for ever; late waves close
+    // that gap until he falls.
+    w.pace = 1.0f + 0.04f * static_cast<float>(std::clamp(n - 10, 0, 15));
     return w;
 }
 

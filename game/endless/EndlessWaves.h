@@ -10,6 +10,7 @@
 //   white     min(20 + 3n, 35) % of them (health 3); the rest red, quick and thin (health 2)
 //   boss      one more on every tenth wave
 //   spawning  one every 0.6 s, every 0.35 s after wave 10
+//   pace      the map's zombie speed up to wave 10, then 4 % faster a wave, at most 60 % (wave 25)
 struct EndlessWave {
     int number = 1;
     int zombies = 0;   // every kind together, the boss not counted
@@ -18,6 +19,7 @@ struct EndlessWave {
     int red = 0;       // health 2
     bool boss = false;
     double spawnEvery = 0.6;  // seconds of game time between two spawns
+    float pace = 1.0f;        // the zombies' speed over the map's own
 
     static EndlessWave of(int number);
     // The health of the i-th zombie of a wave before shuffling: greens first, then whites,

@@ -43,10 +43,12 @@ TEST(EndlessWaves, EachWaveHasMoreZombiesAndMoreOfTheToughKindsWithABossEveryTen
         int n, zombies, green, white, red;
         bool boss;
         double every;
+        float pace;
     };
-    for (const Case c : {Case{1, 9, 0, 2, 7, false, 0.6}, Case{5, 21, 5, 7, 9, false, 0.6},
-                         Case{10, 36, 18, 12, 6, true, 0.6}, Case{11, 41, 22, 14, 5, false, 0.35},
-                         Case{20, 86, 47, 30, 9, true, 0.35}}) {
+    for (const Case c : {Case{1, 9, 0, 2, 7, false, 0.6, 1.0f}, Case{5, 21, 5, 7, 9, false, 0.6, 1.0f},
+                         Case{10, 36, 18, 12, 6, true, 0.6, 1.0f}, Case{11, 41, 22, 14, 5, false, 0.35, 1.04f},
+                         Case{20, 86, 47, 30, 9, true, 0.35, 1.4f}, Case{25, 111, 61, 38, 12, false, 0.35, 1.6f},
+                         Case{40, 186, 102, 65, 19, true, 0.35, 1.6f}}) {
         const EndlessWave w = EndlessWave::of(c.n);
         EXPECT_EQ(w.zombies, c.zombies) << "wave " << c.n;
         EXPECT_EQ(w.green, c.green) << "wave " << c.n;
@@ -54,6 +56,7 @@ TEST(EndlessWaves, EachWaveHasMoreZombiesAndMoreOfTheToughKindsWithABossEveryTen
         EXPECT_EQ(w.red, c.red) << "wave " << c.n;
         EXPECT_EQ(w.boss, c.boss) << "wave " << c.n;
         EXPECT_DOUBLE_EQ(w.spawnEvery, c.every) << "wave " << c.n;
+        EXPECT_NEAR(w.pace, c.pace, 1e-5f) << "wave " << c.n;
     }
     // Between the rows: more zombies, never fewer greens or whites, steeper after wave 10, and
     // healthOf hands out exactly the counts.
