@@ -32,6 +32,10 @@ const std::vector<std::string> kDrops = {"money", "restore_hp", "restore_ammo", 
 void EndlessController::onLoad() {
     KEY::enemyKilledInCurrentMission = 0;
     KEY::coinEarnInCurrentMisson = 0;
+    KEY::hurtCount = 0;
+    // A finished mission leaves the survivor out of harm's way until the next mission's
+    // finish resets it; the night has no finish, so it must, or he never falls.
+    KEY::isMissionComplete = false;
 }
 
 void EndlessController::onStart() {

@@ -280,6 +280,8 @@ TEST_F(EndlessRunTest, AClearedWaveCountsGivesABreatherAndBringsTheNextLargerOne
 
 TEST_F(EndlessRunTest, TheFirstDeathEndsTheRunWithTheResultsAndNoReborn) {
     engine.prefs().setInt(EndlessBest::key("street", "score"), 5000);
+    // Entered straight after a finished mission, which leaves the survivor unhurtable.
+    KEY::isMissionComplete = true;
     build({point(1, "spawn", 50, 6)});
     const auto before = engine.prefs().all();
     waitForWave();
