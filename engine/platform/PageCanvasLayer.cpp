@@ -56,22 +56,30 @@ EM_JS(int, pageLayerOpen, (const char* id), {
     gl.enable(gl.BLEND);
     gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-    Module.pageLayer = {canvas: canvas, gl: gl, screen: gl.getUniformLocation(program, 'screen'), textures: {}};
+    var layer = {canvas: canvas, gl: gl, screen: gl.getUniformLocation(program, 'screen'), textures: {}, resized: true};
+    // The canvas fills the window: its size changes with the window's (a turn, a zoom, full
+    // screen), which is when it is measured again.
+    window.addEventListener('resize', function() { layer.resized = true; });
+    Module.pageLayer = layer;
     return 1;
 });
 
-// The canvas's size in device pixels, kept equal to its size on the page.
+// The canvas's size in device pixels, kept equal to its size on the page. Measured only after
+// the window changed: each measure may make the browser lay the page out.
 EM_JS(void, pageLayerSize, (int* out), {
     var layer = Module.pageLayer;
-    var ratio = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.round(layer.canvas.clientWidth * ratio));
-    var h = Math.max(1, Math.round(layer.canvas.clientHeight * ratio));
-    if (layer.canvas.width !== w || layer.canvas.height !== h) {
-        layer.canvas.width = w;
-        layer.canvas.height = h;
+    if (layer.resized) {
+        var ratio = window.devicePixelRatio || 1;
+        var w = Math.max(1, Math.round(layer.canvas.clientWidth * ratio));
+        var h = Math.max(1, Math.round(layer.canvas.clientHeight * ratio));
+        if (layer.canvas.width !== w || layer.canvas.height !== h) {
+            layer.canvas.width = w;
+            layer.canvas.height = h;
+        }
+        layer.resized = false;
     }
-    HEAP32[out >> 2] = w;
-    HEAP32[(out >> 2) + 1] = h;
+    HEAP32[out >> 2] = layer.canvas.width;
+    HEAP32[(out >> 2) + 1] = layer.canvas.height;
 });
 
 EM_JS(void, pageLayerUpload, (int handle, int w, int h, const uint8_t* rgba, int smooth), {
@@ -115,15 +123,10 @@ constexpr uint64_t kUnusedFrames = 120;
 
 class PageCanvasLayer final : public InterfaceLayer {
 public:
-    // Read from the page once between frames: each read may make the browser lay the page out.
     Vec2 size() override {
-        if (!sized_) {
-            int wh[2] = {0, 0};
-            pageLayerSize(wh);
-            size_ = {static_cast<float>(wh[0]), static_cast<float>(wh[1])};
-            sized_ = true;
-        }
-        return size_;
+        int wh[2] = {0, 0};
+        pageLayerSize(wh);
+        return {static_cast<float>(wh[0]), static_cast<float>(wh[1])};
     }
 
     void beginFrame() override {
@@ -145,7 +148,6 @@ public:
         pageLayerDraw(reinterpret_cast<const uint8_t*>(corners_.data()), static_cast<int>(corners_.size()), runs_.data(),
                       static_cast<int>(runs_.size() / 3));
         if (frame_ % 60 == 0) releaseUnused();
-        sized_ = false;
     }
 
 private:
@@ -182,8 +184,6 @@ private:
     std::unordered_map<uint64_t, Upload> uploads_;
     int32_t nextHandle_ = 1;
     uint64_t frame_ = 0;
-    Vec2 size_{};
-    bool sized_ = false;
 };
 
 }  // namespace
