@@ -92,9 +92,15 @@ async function main() {
       if (!o) return;
       const scale = await perCss();
       const at = { x: (o.rect[0] + o.rect[2] / 2) / scale, y: (o.rect[1] + o.rect[3] / 2) / scale };
+      const widgets = (st) => st.objects.filter((x) => x.widget).map((x) => x.name).join();
+      const before = widgets(await state());
       await touch('touchStart', [at]);
       await waitFrames(3);
       await touch('touchEnd', []);
+      // Every tap here opens another screen or closes a dialog, which takes its time in real
+      // seconds: wait for the change, however few frames the browser draws meanwhile.
+      await page.waitForFunction((b) => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
+        .objects.filter((x) => x.widget).map((x) => x.name).join() !== b, before, { polling: 50, timeout: 5000 }).catch(() => {});
       await waitFrames(10);
     };
 
