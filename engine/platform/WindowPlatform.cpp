@@ -83,6 +83,11 @@ bool WindowPlatform::init(Engine& engine, const PlatformOptions& options, std::s
         SDL_FreeSurface(s);
     }
 
+#ifdef __EMSCRIPTEN__
+    // Drawing in 2D needs no depth buffer, and a browser clears the one it is given (SDL asks
+    // for one by default) every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
