@@ -48,11 +48,16 @@ async function fps(scale) {
   const ok = (await state(page)).objects.find((o) => o.name === 'btnOK');
   const cdp = await context.newCDPSession(page);
   const at = { x: (ok.rect[0] + ok.rect[2] / 2) / scale, y: (ok.rect[1] + ok.rect[3] / 2) / scale, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+  await sleep(500);  // a dialog takes no press in its first 0.35 s
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
   await sleep(100);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await sleep(2000);  // the dialog closes; the first frames of the mission settle
   const a = await state(page);
+  // Frames counted under the dialog would measure another picture.
+  if (a.objects.some((o) => o.name === 'btnOK')) throw new Error(`web_fps: the mission's opening dialog did not close at ${scale} device pixels per CSS pixel`);
+  const pixels = await page.evaluate(() => ['canvas', 'interface'].map((id) => document.getElementById(id))
+    .filter((c) => c).map((c) => `${c.id} ${c.width}x${c.height}`).join(', '));
   const t0 = Date.now();
   // Where the page's own thread spends the time: a thread mostly idle while frames are few
   // waits on the browser's drawing process (its GPU work and compositing).
@@ -74,13 +79,14 @@ async function fps(scale) {
   const busiest = [...spent.entries()].filter(([k]) => k !== '(idle)' && k !== '(program)').sort((x, y) => y[1] - x[1])[0];
   if (process.env.WEB_FPS_SHOTS) await page.screenshot({ path: path.join(process.env.WEB_FPS_SHOTS, `dpr${scale}.png`) });
   await context.close();
-  return { frames, idle: share('(idle)'), busiest: busiest ? `${busiest[0] || '(anonymous)'} ${((100 * busiest[1]) / total).toFixed(1)} %` : '' };
+  return { frames, pixels, idle: share('(idle)'), busiest: busiest ? `${busiest[0] || '(anonymous)'} ${((100 * busiest[1]) / total).toFixed(1)} %` : '' };
 }
 
 try {
   for (const scale of [3, 1]) {
     const r = await fps(scale);
     console.log(`web_fps_844x390_dpr${scale}: ${r.frames.toFixed(1)}`);
+    console.log(`web_canvas_pixels_dpr${scale}: ${r.pixels}`);
     console.log(`web_page_thread_idle_dpr${scale}: ${r.idle.toFixed(0)} %`);
     console.log(`web_page_thread_busiest_dpr${scale}: ${r.busiest}`);
   }

@@ -119,6 +119,7 @@ async function main() {
     const ok = find(s, 'btnOK');
     check(ok && ok.rect, 'the mission opens with its dialog and its OK button');
     if (ok && ok.rect) {
+      await sleep(500);  // a dialog takes no press in its first 0.35 s
       await tap(ok);
       const closed = await page.waitForFunction(() => !JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
         .objects.some((o) => o.name === 'btnOK'), null, { polling: 100, timeout: 60000 }).then(() => true, () => false);
