@@ -37,11 +37,12 @@ bool kept(const std::string& cls) {
 
 // Child 0 the title, 1 the figures, 2 the score rule, 3 "AGAIN", 4 "MISSIONS".
 EndlessResults& buildResults(engine::Scene& s, engine::GameObject& dialogs) {
-    DialogFrame& frame = kit::dialog(s, dialogs, "endlessResults", {820.0f, 560.0f});
+    // No wider than an upright phone's screen, so it never shrinks its buttons below a thumb's size.
+    DialogFrame& frame = kit::dialog(s, dialogs, "endlessResults", {640.0f, 560.0f});
     kit::dialogTitle(s, frame, "Title", "THE NIGHT IS OVER");
     kit::dialogBody(s, frame, "Figures", "", 30);
     // The rule under the figures, above the buttons.
-    kit::text(s, frame.gameObject(), "Rule", "", 24, {0.5f, 0.5f}, {0, 125}, {760, 36},
+    kit::text(s, frame.gameObject(), "Rule", "", 24, {0.5f, 0.5f}, {0, 125}, {600, 36},
               engine::ui::TextAnchor::MiddleCenter, {0.85f, 0.85f, 0.85f, 1});
     auto& again = kit::dialogButton(s, frame, "btnAgain", "AGAIN", -140);
     auto& missions = kit::dialogButton(s, frame, "btnMissions", "MISSIONS", 140, kit::Style::Secondary);

@@ -215,8 +215,9 @@ void addDialogLayer(engine::Scene& s, MissionHud& hud) {
 // The survivor's death dialog: the reborn offer and the game-over state (see DeadDialog.h for
 // its children).
 void addDeathDialog(engine::Scene& s, engine::GameObject& dialogs, PlayerController& pc, MissionHud& hud) {
-    // The death dialog; the fade overlay dims behind it, so its own dim is clear.
-    DialogFrame& death = kit::dialog(s, dialogs, "DeadDialog", {720, 400});
+    // The death dialog; the fade overlay dims behind it, so its own dim is clear. No wider than
+    // an upright phone's screen, so it never shrinks its buttons below a thumb's size.
+    DialogFrame& death = kit::dialog(s, dialogs, "DeadDialog", {640, 400});
     death.dim.a = 0.0f;
     kit::dialogTitle(s, death, "Title", "YOU DIED");
     auto& no = kit::dialogButton(s, death, "btnNo", "NO", -150, kit::Style::Secondary);
@@ -225,7 +226,7 @@ void addDeathDialog(engine::Scene& s, engine::GameObject& dialogs, PlayerControl
     // Child 4: the game-over state's message and its way to the shop.
     engine::GameObject& over = s.createObject("GameOver", &death.gameObject());
     over.addComponent<engine::ui::RectTransform>().stretch();
-    kit::text(s, over, "Message", "No reborns left in this mission.", 30, {0.5f, 0.5f}, {0, -10}, {640, 120});
+    kit::text(s, over, "Message", "No reborns left in this mission.", 30, {0.5f, 0.5f}, {0, -10}, {580, 120});
     // Heard over the sound pause that the dialog sets just before it shows this.
     auto& overSound = over.addComponent<engine::AudioSource>(content::Library::shared().sound("game_over"));
     overSound.ignoreListenerPause = true;

@@ -30,7 +30,8 @@ namespace {
 
 QuestDialog& buildQuestDialog(engine::Scene& s, engine::GameObject& dialogs) {
     // Child 0 the title, child 1 the message (QuestDialog writes there), child 2 the OK button.
-    DialogFrame& frame = kit::dialog(s, dialogs, "questDialog", {760.0f, 380.0f});
+    // No wider than an upright phone's screen, so it never shrinks its button below a thumb's size.
+    DialogFrame& frame = kit::dialog(s, dialogs, "questDialog", {640.0f, 380.0f});
     kit::dialogTitle(s, frame, "Title", CustomMap::missionTitle(KEY::currentMission));
     kit::dialogBody(s, frame, "Message", "", 32);
     auto& ok = kit::dialogButton(s, frame, "btnOK", "OK", 0);

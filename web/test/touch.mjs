@@ -1,9 +1,9 @@
 // Every button a finger presses is large enough for one on the phones people hold, sideways
 // and upright, in Debian's headless Chromium: the main menu and its settings and controls,
 // every page of mission selection (the missions and the endless night: the browser keeps no
-// folder of the player's own maps), the endless night's map choice, the shop and its dialog, and a mission with its
-// opening dialog, its on-screen controls and its pause menu. Each widget the game says takes a
-// press now is checked at least 44 CSS pixels each way and wholly on the screen, at five phone
+// folder of the player's own maps), the endless night's map choice, the shop and its dialog,
+// and a mission with its opening dialog, its on-screen controls and its pause menu. Each widget the game says takes a
+// press now is checked at least 44 CSS pixels each way and wholly on the screen, at six phone
 // shapes with 3 device pixels to the CSS pixel. Fails (never hangs) within the time limit.
 //
 //   node touch.mjs SITE_DIR [SCREENSHOT_DIR]
@@ -41,9 +41,10 @@ function findChromium() {
 }
 
 const kLeast = 44;
-// Sideways: a 19.5:9 phone and two 20:9 ones of 1080 device pixels; then upright. Pictures are
-// kept of the first sideways and the first upright one.
-const kPhones = [[844, 390], [915, 412], [740, 360], [390, 844], [412, 915]];
+// Sideways: a 19.5:9 phone and two 20:9 ones of 1080 device pixels; then upright, down to 360
+// CSS pixels across, the narrowest phones in use. Pictures are kept of the first sideways and
+// the first upright one.
+const kPhones = [[844, 390], [915, 412], [740, 360], [390, 844], [412, 915], [360, 740]];
 const pictured = new Set(['844x390', '390x844']);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

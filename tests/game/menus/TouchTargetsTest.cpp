@@ -9,6 +9,10 @@
 #include <sstream>
 
 #include "engine/ui/FocusScope.h"
+#include "game/endless/EndlessRun.h"
+#include "game/hud/DeadDialog.h"
+#include "game/menus/ChooseEndlessMap.h"
+#include "game/menus/EquipmentController.h"
 #include "game/scenes/MapFolder.h"
 #include "game/state/CustomMap.h"
 #include "support/TempPath.h"
@@ -21,8 +25,9 @@ struct Phone {
 };
 constexpr float kDevicePixels = 3.0f;
 constexpr float kLeast = 44.0f;
-// Sideways (a 19.5:9 phone, two 20:9 ones of 1080 device pixels) and upright.
-constexpr Phone kPhones[] = {{844, 390}, {915, 412}, {740, 360}, {390, 844}, {412, 915}};
+// Sideways (a 19.5:9 phone, two 20:9 ones of 1080 device pixels) and upright, down to 360 CSS
+// pixels across, the narrowest phones in use.
+constexpr Phone kPhones[] = {{844, 390}, {915, 412}, {740, 360}, {390, 844}, {412, 915}, {360, 740}};
 
 class TouchTargetsTest : public MenuFixture {
 protected:
@@ -150,6 +155,28 @@ TEST_F(TouchTargetsTest, AMissionsControlsAndItsDialogs) {
     EXPECT_GE(checkEveryShape("the mission's settings"), 5);
     click("btnControls");
     EXPECT_GE(checkEveryShape("the mission's controls screen"), 20);
+}
+
+// The dialogs a run ends with, shown as the run would show them.
+TEST_F(TouchTargetsTest, TheDeathDialogAndTheEndlessNightsResults) {
+    load(SceneIndex::Mission1);
+    seconds(1.5);
+    click("btnOK");
+    find<DeadDialog>()->ShowReborn();
+    EXPECT_GE(checkEveryShape("the death dialog"), 2);
+    find<DeadDialog>()->showGameOver();
+    EXPECT_GE(checkEveryShape("the game over"), 2);
+
+    load(SceneIndex::EndlessMaps);
+    find<ChooseEndlessMap>()->choose(4);
+    seconds(1);
+    ASSERT_EQ(sceneIndex(), SceneIndex::Shop);
+    find<EquipmentController>()->loadMission();
+    seconds(1);
+    ASSERT_EQ(sceneIndex(), SceneIndex::EndlessNight);
+    object("endlessResults")->setActive(true);
+    EXPECT_GE(checkEveryShape("the endless night's results"), 2);
+    EndlessRun::chosen = false;
 }
 
 TEST_F(TouchTargetsTest, TheCreditsAMissionsResultsAndTheGamesEnd) {
