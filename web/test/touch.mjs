@@ -162,6 +162,8 @@ async function main() {
     await waitFor('btnOK');
     await checkEveryShape('the mission\'s opening dialog', 1);
     await tap('btnOK');
+    // The on-screen controls come back once the dialog has gone.
+    await waitFor('btnFire');
     await checkEveryShape('the mission', 5);
     await tap('btnPause');
     await checkEveryShape('the pause menu', 3);
