@@ -85,24 +85,25 @@ async function main() {
     const perCss = () => page.evaluate(() => { const c = document.getElementById('interface'); return c.width / c.clientWidth; });
     const waitFor = (name) => page.waitForFunction((n) => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
       .objects.some((o) => o.name === n && o.widget), name, { polling: 100, timeout: 30000 }).catch(() => {});
-    // Taps the named widget where it is now, as a finger would.
-    const tap = async (name) => {
+    const shows = (test) => page.waitForFunction((t) => {
+      const st = JSON.parse(Module.ccall('engine_debug_state', 'string', [], []));
+      return st.objects.some((o) => o.name === t && o.widget) || st.texts.includes(t);
+    }, test, { polling: 50, timeout: 5000 }).then(() => true, () => false);
+    // Taps the named widget where it is now, once, as a finger would; `shown` (a widget's name or
+    // a text) is on the screen soon after.
+    const tap = async (name, shown) => {
       await waitFor(name);
       const o = (await state()).objects.find((x) => x.name === name && x.widget);
       check(!!o, `${name} is there to tap`);
       if (!o) return;
       const scale = await perCss();
       const at = { x: (o.rect[0] + o.rect[2] / 2) / scale, y: (o.rect[1] + o.rect[3] / 2) / scale };
-      const widgets = (st) => st.objects.filter((x) => x.widget).map((x) => x.name).join();
-      const before = widgets(await state());
       await touch('touchStart', [at]);
       await waitFrames(3);
       await touch('touchEnd', []);
       // Every tap here opens another screen or closes a dialog, which takes its time in real
-      // seconds: wait for the change, however few frames the browser draws meanwhile.
-      await page.waitForFunction((b) => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []))
-        .objects.filter((x) => x.widget).map((x) => x.name).join() !== b, before, { polling: 50, timeout: 5000 }).catch(() => {});
-      await waitFrames(10);
+      // seconds: wait for what it shows, however few frames the browser draws meanwhile.
+      check(await shows(shown), `a tap on ${name} shows ${shown}`);
     };
 
     // Every widget that takes a press now, at every shape.
@@ -134,9 +135,9 @@ async function main() {
 
     await open(0);
     await checkEveryShape('the main menu', 3);
-    await tap('btnSetting');
+    await tap('btnSetting', 'btnControls');
     await checkEveryShape('the settings', 5);
-    await tap('btnControls');
+    await tap('btnControls', 'btnReset');
     await checkEveryShape('the controls screen', 20);
 
     // Mission 1 finished (in the store the page keeps) opens the endless night.
@@ -148,26 +149,24 @@ async function main() {
     await open(1);
     check((await state()).texts.includes('1 / 2'), 'mission selection has two pages: the missions and the endless night');
     await checkEveryShape('the missions', 3);
-    await tap('btnNextPage');
+    await tap('btnNextPage', '2 / 2');
     await checkEveryShape('the endless night', 2);
     await open(12);
     await checkEveryShape('the endless map choice', 6);
 
     await open(2);
     await checkEveryShape('the shop', 5);
-    await tap('Shotgun');
+    await tap('Shotgun', 'WarningDialogOK');
     await checkEveryShape('the shop\'s dialog', 1);
 
     await open(3);
     await waitFor('btnOK');
     await checkEveryShape('the mission\'s opening dialog', 1);
-    await tap('btnOK');
-    // The on-screen controls come back once the dialog has gone.
-    await waitFor('btnFire');
+    await tap('btnOK', 'btnFire');
     await checkEveryShape('the mission', 5);
-    await tap('btnPause');
+    await tap('btnPause', 'btnResume');
     await checkEveryShape('the pause menu', 3);
-    await tap('btnSettings');
+    await tap('btnSettings', 'btnBG_Music');
     await checkEveryShape('the mission\'s settings', 5);
 
     check(errors.length === 0, `no errors in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
