@@ -619,6 +619,9 @@ void Physics::dispatch(std::vector<Event>& events) {
             // Touches are only forgotten outside the step when a collider leaves, and that
             // clears its serial: the serials tell whether the touch still holds.
             if (!live) continue;
+            // Most touches in a level have nothing on either side that hears a stay.
+            const uint8_t hook = e.trigger ? Component::kTriggerStayHook : Component::kContactStayHook;
+            if (!mayHearStays(*e.a, hook) && !mayHearStays(*e.b, hook)) continue;
         }
         deliver(e);
         // Ends caused by the hooks just run come right after the event that caused them.
@@ -629,6 +632,13 @@ void Physics::dispatch(std::vector<Event>& events) {
         }
     }
     dispatching_ = false;
+}
+
+bool Physics::mayHearStays(Collider& c, uint8_t hook) {
+    // A list with a listener in it stays worth the walk: deliverSide looks at it afresh.
+    const Collider::StayListeners& s = hook == Component::kTriggerStayHook ? c.triggerStays_ : c.contactStays_;
+    if (s.made && !s.components.empty()) return true;
+    return !stayListeners(c, hook).empty();
 }
 
 const std::vector<Component*>& Physics::stayListeners(Collider& c, uint8_t hook) {

@@ -155,6 +155,8 @@ private:
     // the stay hook `hook`: made once and again only when one of those objects has a new
     // component (components never leave an object) or the collider another body.
     const std::vector<Component*>& stayListeners(Collider& c, uint8_t hook);
+    // Whether a stay of `c` may have a listener on its side, as cheaply as can be told.
+    bool mayHearStays(Collider& c, uint8_t hook);
     void deliverSide(const Event& e, Collider& self, Collider& other);
     void removeTouch(size_t index);
     // A collider is leaving the world: end its contacts (outside the Box2D step).
