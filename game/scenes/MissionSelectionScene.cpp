@@ -205,7 +205,7 @@ void buildMissionSelectionScene(engine::Scene& s) {
                                               {0.75f, 0.8f, 1.0f, 1.0f});
         auto& b = card.addComponent<engine::ui::Button>();
         b.targetGraphic = card.getComponent<engine::ui::Image>();
-        kit::text(s, card, "Caption", "ENDLESS NIGHT", 32, {0.5f, 0.0f}, {0, 26}, {250, 44},
+        kit::text(s, card, "Caption", "ENDLESS NIGHT", 30, {0.5f, 0.0f}, {0, 26}, {250, 44},
                   engine::ui::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.35f, 1.0f});
         kit::text(s, card, "Hint", "Waves without end and one life, on the map you choose", 22, {0.5f, 0.5f},
                   {0, 30}, {236, 120}, engine::ui::TextAnchor::MiddleCenter, {0.85f, 0.85f, 0.85f, 1.0f});

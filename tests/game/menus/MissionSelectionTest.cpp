@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Animator.h"
+#include "engine/render/FontCache.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/ContentTable.h"
 #include "game/scenes/MapFolder.h"
 #include "game/state/CustomMap.h"
@@ -194,6 +196,31 @@ TEST_F(YourMapsTest, ABrokenMapShowsItsErrorsAndAGoodOneIsPlayedThroughTheShop) 
     EXPECT_TRUE(engine.scene().findWithTag("Player"));
     EXPECT_EQ(prefs().getInt("STAR_MISSION_1"), 3);
     EXPECT_FALSE(prefs().hasKey("UNLOCK_MISSION_2"));
+}
+
+
+// Every label of the selection, the endless night's card among them, lies inside its box at
+// its size: a heading that wraps spills over the card's header strip.
+TEST_F(MissionSelectionTest, EveryLabelFitsItsBox) {
+    prefs().setInt("STAR_MISSION_1", 3);
+    prefs().setInt("UNLOCK_MISSION_2", 1);
+    ui().setScreenSize({1280, 720});
+    load(SceneIndex::MissionSelection);
+    ASSERT_NE(object("EndlessNight"), nullptr) << "the endless night is open after mission 1";
+    FontCache fonts;
+    int checked = 0;
+    for (auto& o : engine.scene().objects()) {
+        auto* t = o->getComponent<ui::Text>();
+        if (!t || t->text.empty()) continue;
+        const ui::Rect box = o->getComponent<ui::RectTransform>()->screenRect();
+        TexturePtr drawn = fonts.renderText(t->text, t->font(), t->fontSize, t->wrap ? static_cast<int>(box.w) : 0);
+        ASSERT_TRUE(drawn) << t->text;
+        const std::string what = o->name() + " \"" + t->text + "\"";
+        EXPECT_LE(drawn->width(), box.w + 0.5f) << what;
+        EXPECT_LE(drawn->height(), box.h + 0.5f) << what;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace
