@@ -226,7 +226,10 @@ std::string InputBindings::helpLine() {
         } else {
             bool letters = true;
             for (auto k : four) letters = letters && upper(keyName(k)).size() == 1;
-            for (auto k : four) word += (letters || word.empty() ? "" : " ") + upper(keyName(k));
+            for (auto k : four) {
+                if (!letters && !word.empty()) word += ' ';
+                word += upper(keyName(k));
+            }
         }
         move += (move.empty() ? "" : " / ") + word;
     }
