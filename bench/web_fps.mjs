@@ -8,7 +8,6 @@
 // Needs web/test's node modules (scripts/test-web.sh installs them); CHROMIUM names the browser;
 // WEB_FPS_SHOTS=DIR keeps the last frame of each run there.
 import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -16,6 +15,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, '../web/test/package.json'));
 const { chromium } = require('playwright-core');
 const { serve } = await import(path.join(here, '../web/test/serve.mjs'));
+const { findChromium } = await import(path.join(here, '../web/test/harness.mjs'));
 
 const [site, secondsArg] = process.argv.slice(2);
 if (!site) {
@@ -24,14 +24,12 @@ if (!site) {
 }
 const seconds = Number(secondsArg || 5);
 const killer = setTimeout(() => { console.error('web_fps: not done after 300 s'); process.exit(1); }, 300000);
-const chromiumPath = process.env.CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const server = await serve(path.resolve(site), '127.0.0.1', 0);
 const url = `http://127.0.0.1:${server.address().port}/index.html?--scene=3&--seed=7`;
 const browser = await chromium.launch({
-  executablePath: chromiumPath,
+  executablePath: findChromium(),
   headless: true,
   args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],

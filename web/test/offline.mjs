@@ -6,11 +6,11 @@
 //   node offline.mjs SITE_DIR
 // CHROMIUM names the browser (default: chromium on PATH); WEB_TEST_TIMEOUT the limit in s.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { decodePng } from './png.mjs';
+import { browserTest, findChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const [site] = process.argv.slice(2);
@@ -18,26 +18,7 @@ if (!site) {
   console.error('usage: node offline.mjs SITE_DIR');
   process.exit(2);
 }
-const limit = Number(process.env.WEB_TEST_TIMEOUT || 240);
-const killer = setTimeout(() => {
-  console.error(`offline test: FAILED: not done after ${limit} s`);
-  process.exit(1);
-}, limit * 1000);
-
-const failures = [];
-function check(ok, what) {
-  console.log(`offline test: ${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (!ok) failures.push(what);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-  } catch {
-    throw new Error('no chromium on PATH (Debian package chromium; or set CHROMIUM)');
-  }
-}
+const { check, run } = browserTest('offline test');
 
 const debugState = () => JSON.parse(Module.ccall('engine_debug_state', 'string', [], []));
 
@@ -173,14 +154,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  clearTimeout(killer);
-  if (failures.length) {
-    console.error(`offline test: ${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('offline test: every check passed');
-}, (err) => {
-  console.error(`offline test: FAILED: ${err.stack || err}`);
-  process.exit(1);
-});
+run(main);

@@ -6,10 +6,10 @@
 //   node smoke.mjs SITE_DIR SCREENSHOT_DIR
 // CHROMIUM names the browser (default: chromium on PATH); WEB_TEST_TIMEOUT the limit in s.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { colourCount, decodePng } from './png.mjs';
+import { browserTest, findChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const [site, shots] = process.argv.slice(2);
@@ -17,26 +17,7 @@ if (!site || !shots) {
   console.error('usage: node smoke.mjs SITE_DIR SCREENSHOT_DIR');
   process.exit(2);
 }
-const limit = Number(process.env.WEB_TEST_TIMEOUT || 240);
-const killer = setTimeout(() => {
-  console.error(`web test: FAILED: not done after ${limit} s`);
-  process.exit(1);
-}, limit * 1000);
-
-const failures = [];
-function check(ok, what) {
-  console.log(`web test: ${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (!ok) failures.push(what);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-  } catch {
-    throw new Error('no chromium on PATH (Debian package chromium; or set CHROMIUM)');
-  }
-}
+const { check, run } = browserTest('web test');
 
 // IndexedDB belongs to the origin, so the reload below comes back to this same server.
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -189,14 +170,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  clearTimeout(killer);
-  if (failures.length) {
-    console.error(`web test: ${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('web test: every check passed');
-}, (err) => {
-  console.error(`web test: FAILED: ${err.stack || err}`);
-  process.exit(1);
-});
+run(main);

@@ -9,9 +9,9 @@
 //   node touch.mjs SITE_DIR [SCREENSHOT_DIR]
 // CHROMIUM names the browser (default: chromium on PATH); WEB_TEST_TIMEOUT the limit in s.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { browserTest, findChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const [site, shots] = process.argv.slice(2);
@@ -19,26 +19,7 @@ if (!site) {
   console.error('usage: node touch.mjs SITE_DIR [SCREENSHOT_DIR]');
   process.exit(2);
 }
-const limit = Number(process.env.WEB_TEST_TIMEOUT || 240);
-const killer = setTimeout(() => {
-  console.error(`touch test: FAILED: not done after ${limit} s`);
-  process.exit(1);
-}, limit * 1000);
-
-const failures = [];
-function check(ok, what) {
-  console.log(`touch test: ${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (!ok) failures.push(what);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-  } catch {
-    throw new Error('no chromium on PATH (Debian package chromium; or set CHROMIUM)');
-  }
-}
+const { check, run } = browserTest('touch test');
 
 const kLeast = 44;
 // Sideways: a 19.5:9 phone and two 20:9 ones of 1080 device pixels; then upright, down to 360
@@ -176,14 +157,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  clearTimeout(killer);
-  if (failures.length) {
-    console.error(`touch test: ${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('touch test: every check passed');
-}, (err) => {
-  console.error(`touch test: FAILED: ${err.stack || err}`);
-  process.exit(1);
-});
+run(main);
