@@ -114,18 +114,7 @@ void buildEndlessMapsScene(engine::Scene& s) {
                                    kit::Style::Secondary);
     backButton.onClick.add(kit::call(chooser, &ChooseEndlessMap::back));
     // Turning the pages as in mission selection; with one page both buttons stay hidden.
-    auto& previous = kit::button(s, canvas, "btnPreviousPage", "PREVIOUS", {1.0f, 1.0f}, {-270, -40},
-                                 {220, kit::kTouch}, 30, kit::Style::Secondary);
-    auto& next = kit::button(s, canvas, "btnNextPage", "NEXT", {1.0f, 1.0f}, {-40, -40}, {220, kit::kTouch}, 30);
-    // Upright, the page buttons make a row of their own above BACK.
-    menukit::upright(previous.gameObject(), {0.0f, 1.0f}, {40, -150}, {220, kit::kTouch});
-    menukit::upright(next.gameObject(), {1.0f, 1.0f}, {-40, -150}, {220, kit::kTouch});
-    previous.onClick.add(kit::call(pages, &MenuPages::previous));
-    next.onClick.add(kit::call(pages, &MenuPages::next));
-    pages.previousButton = previous.gameObject().ref();
-    pages.nextButton = next.gameObject().ref();
-    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {0.5f, 1.0f}, {0, -64}, {120, 40});
-    menukit::upright(pages.label->gameObject(), {0.5f, 1.0f}, {0, -174}, {120, 40});
+    menukit::pageButtons(s, canvas, pages);
 
     auto& scope = menukit::scopeOf(canvas);
     scope.firstSelected = pages.pages.front().first;

@@ -112,6 +112,21 @@ engine::ui::FocusScope& scopeOf(engine::GameObject& object) {
     return object.addComponent<engine::ui::FocusScope>();
 }
 
+void pageButtons(engine::Scene& s, engine::GameObject& canvas, MenuPages& pages) {
+    auto& previous = kit::button(s, canvas, "btnPreviousPage", "PREVIOUS", {1.0f, 1.0f}, {-270, -40},
+                                 {220, kit::kTouch}, 30, kit::Style::Secondary);
+    auto& next = kit::button(s, canvas, "btnNextPage", "NEXT", {1.0f, 1.0f}, {-40, -40}, {220, kit::kTouch}, 30);
+    // Upright, the page buttons make a row of their own above BACK.
+    upright(previous.gameObject(), {0.0f, 1.0f}, {40, -150}, {220, kit::kTouch});
+    upright(next.gameObject(), {1.0f, 1.0f}, {-40, -150}, {220, kit::kTouch});
+    previous.onClick.add(kit::call(pages, &MenuPages::previous));
+    next.onClick.add(kit::call(pages, &MenuPages::next));
+    pages.previousButton = previous.gameObject().ref();
+    pages.nextButton = next.gameObject().ref();
+    pages.label = kit::text(s, canvas, "PageNumber", "", 26, {0.5f, 1.0f}, {0, -64}, {120, 40});
+    upright(pages.label->gameObject(), {0.5f, 1.0f}, {0, -174}, {120, 40});
+}
+
 Dialog dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& heading,
               engine::Vec2 size, engine::Vec2 uprightSize) {
     DialogFrame& frame = kit::dialog(s, parent, name, size);

@@ -10,6 +10,7 @@
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "game/menus/MenuPages.h"
 #include "game/menus/UprightPlacement.h"
 #include "game/scenes/DialogFrame.h"
 
@@ -54,6 +55,9 @@ struct Dialog {
 Dialog dialog(engine::Scene& s, engine::GameObject& parent, const std::string& name, const std::string& heading,
               engine::Vec2 size, engine::Vec2 uprightSize = {});
 engine::ui::FocusScope& scopeOf(engine::GameObject& object);
+// The PREVIOUS and NEXT buttons and the page number of a paged menu, bottom right (a row of
+// their own above BACK when upright), wired to `pages`.
+void pageButtons(engine::Scene& s, engine::GameObject& canvas, MenuPages& pages);
 // A horizontal slider 0 to 100 with a fill and a knob. A finger takes it anywhere in a band
 // kit::kTouch tall around the track: the returned object is that band, the track centred on it.
 engine::ui::Slider& slider(engine::Scene& s, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,

@@ -329,27 +329,33 @@ void referenceField(const NavGrid& g, int target, std::vector<float>& cost, std:
     }
 }
 
+void addWall(b2World& world, Vec2 centre, Vec2 half) {
+    b2BodyDef bd;
+    bd.position = b2Vec2(centre.x, centre.y);
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y);
+    world.CreateBody(&bd)->CreateFixture(&box, 0.0f);
+}
+
+// A 40 x 40 level walled round, with two long walls across it and a short one making a pocket.
+void buildWalledLevel(b2World& world) {
+    addWall(world, {20, 0}, {20.25f, 0.25f});
+    addWall(world, {20, 40}, {20.25f, 0.25f});
+    addWall(world, {0, 20}, {0.25f, 20.25f});
+    addWall(world, {40, 20}, {0.25f, 20.25f});
+    addWall(world, {15, 12}, {15, 0.25f});
+    addWall(world, {25, 25}, {15, 0.25f});
+    addWall(world, {10, 32}, {0.25f, 6});
+}
+
 }  // namespace
 
 // Targets in open ground, in a corner, beside a wall, in a pocket and inside a wall; every
 // cell compared, the blocked ones the field leads out of walls included.
 TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
     b2World world(b2Vec2(0, 0));
-    auto wall = [&](Vec2 c, Vec2 half) {
-        b2BodyDef bd;
-        bd.position = b2Vec2(c.x, c.y);
-        b2PolygonShape box;
-        box.SetAsBox(half.x, half.y);
-        world.CreateBody(&bd)->CreateFixture(&box, 0.0f);
-    };
-    wall({20, 0}, {20.25f, 0.25f});
-    wall({20, 40}, {20.25f, 0.25f});
-    wall({0, 20}, {0.25f, 20.25f});
-    wall({40, 20}, {0.25f, 20.25f});
-    wall({15, 12}, {15, 0.25f});
-    wall({25, 25}, {15, 0.25f});
-    wall({10, 32}, {0.25f, 6});
-    wall({30, 33}, {4, 4});
+    buildWalledLevel(world);
+    addWall(world, {30, 33}, {4, 4});
     NavGrid grid;
     grid.build(world, NavGridSettings{0.5f, 0.3f, 1.0f, {0, 0}, {40, 40}});
     ASSERT_EQ(grid.width(), 80);
@@ -376,20 +382,7 @@ TEST(FlowFieldTest, TheFieldIsTheSameToTheBitAsAHeapOrderedSearch) {
 // every agent in one cell heads for the same one.
 TEST(TargetFieldTest, AnAgentOutOfSightHeadsAlongTheFieldAsFarAsItsCellSees) {
     b2World world(b2Vec2(0, 0));
-    auto wall = [&](Vec2 c, Vec2 half) {
-        b2BodyDef bd;
-        bd.position = b2Vec2(c.x, c.y);
-        b2PolygonShape box;
-        box.SetAsBox(half.x, half.y);
-        world.CreateBody(&bd)->CreateFixture(&box, 0.0f);
-    };
-    wall({20, 0}, {20.25f, 0.25f});
-    wall({20, 40}, {20.25f, 0.25f});
-    wall({0, 20}, {0.25f, 20.25f});
-    wall({40, 20}, {0.25f, 20.25f});
-    wall({15, 12}, {15, 0.25f});
-    wall({25, 25}, {15, 0.25f});
-    wall({10, 32}, {0.25f, 6});
+    buildWalledLevel(world);
     NavGrid grid;
     grid.build(world, NavGridSettings{0.5f, 0.3f, 1.0f, {0, 0}, {40, 40}});
     const Vec2 goal{20, 20};
